@@ -1,0 +1,36 @@
+# Shared set-up for run.sh and test.sh: install what is missing, then build.
+# Sourced, not run.
+
+GELMOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Debian packages the program needs to build and run.
+GELMOR_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev)
+# Further packages the tests and benchmarks need.
+GELMOR_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+                      clang libclang-rt-14-dev desktop-file-utils fonts-dejavu-core)
+
+gelmor_install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+gelmor_build() {
+    local build_dir="${GELMOR_ROOT}/build"
+    cmake -S "$GELMOR_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)"
+}

@@ -1,0 +1,1 @@
+// Placeholder: the decoder is written in its own change.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace gelmor {
+
+// A decoded frame: 32-bit pixels, 0xFFRRGGBB in native byte order (the layout
+// Qt paints without conversion), rows packed with no padding.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<std::uint32_t[]> pixels;
+
+    std::size_t byteCount() const
+    {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    }
+};
+
+// A reference to a decoded picture. Copying it shares the picture; an empty
+// reference stands for "no picture" and shows nothing.
+using PictureRef = std::shared_ptr<const Picture>;
+
+} // namespace gelmor

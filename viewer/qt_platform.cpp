@@ -1,0 +1,1 @@
+// Placeholder: the Qt platform is written in its own change.
