@@ -1,1 +1,164 @@
-// Placeholder: the decoder is written in its own change.
+#include "jpeg_decoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+#include <jpeglib.h>
+
+namespace gelmor {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return.
+// Jumping back keeps C++ exceptions from unwinding through C frames.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+extern "C" void OnJpegError(j_common_ptr info)
+{
+    auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+// Warnings (a file cut short, stray bytes) are counted, not printed; the
+// caller refuses a picture that raised any.
+extern "C" void OnJpegWarning(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+// On a little-endian machine the bytes B, G, R, X are the word 0xXXRRGGBB;
+// libjpeg-turbo writes 0xFF into X, which gives Qt's RGB32 layout directly.
+constexpr J_COLOR_SPACE kNativeRgb32 =
+    (std::endian::native == std::endian::little) ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// Everything that the decode below creates before setjmp, so that a longjmp
+// out of libjpeg loses nothing that needs a destructor.
+struct DecodeState {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    std::shared_ptr<Picture> picture;
+    bool created = false;
+    ~DecodeState()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
+    }
+};
+
+std::string Describe(int width, int height, int components)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels with " +
+           std::to_string(components) + " components";
+}
+
+// Returns an empty string on success, else what went wrong. No C++ object
+// with a destructor lives in this frame across setjmp.
+std::string DecodeInto(DecodeState& state, std::span<const std::uint8_t> jpeg, int width, int height)
+{
+    state.info.err = jpeg_std_error(&state.errors.base);
+    state.errors.base.error_exit = OnJpegError;
+    state.errors.base.emit_message = OnJpegWarning;
+    if (setjmp(state.errors.jump))
+        return state.errors.message;
+
+    jpeg_create_decompress(&state.info);
+    state.created = true;
+    // jpeg_mem_src takes a non-const pointer but only reads through it.
+    jpeg_mem_src(&state.info, const_cast<unsigned char*>(jpeg.data()),
+                 static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&state.info, TRUE);
+    if (state.info.num_components != 3 || static_cast<int>(state.info.image_width) != width ||
+        static_cast<int>(state.info.image_height) != height)
+        return "the picture is " +
+               Describe(static_cast<int>(state.info.image_width),
+                        static_cast<int>(state.info.image_height), state.info.num_components) +
+               ", expected " + Describe(width, height, 3);
+
+    state.info.out_color_space = kNativeRgb32;
+    jpeg_start_decompress(&state.info);
+    if (state.info.output_components != 4)
+        return "the decoder gave no 32-bit output";
+
+    state.picture->width = width;
+    state.picture->height = height;
+    state.picture->pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto* bytes = reinterpret_cast<JSAMPLE*>(state.picture->pixels.get());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4u;
+    while (state.info.output_scanline < state.info.output_height) {
+        JSAMPROW row = bytes + state.info.output_scanline * stride;
+        jpeg_read_scanlines(&state.info, &row, 1);
+    }
+    jpeg_finish_decompress(&state.info);
+    // A file cut short decodes with gray fill and a warning; refuse it.
+    if (state.errors.base.num_warnings != 0)
+        return "the JPEG data is damaged or cut short";
+    return {};
+}
+
+} // namespace
+
+PictureRef DecodeJpeg(std::span<const std::uint8_t> jpeg, int width, int height)
+{
+    if (jpeg.empty())
+        throw JpegDecodeError("the JPEG file is empty");
+    DecodeState state;
+    state.picture = std::make_shared<Picture>();
+    const std::string error = DecodeInto(state, jpeg, width, height);
+    if (!error.empty())
+        throw JpegDecodeError(error);
+    return state.picture;
+}
+
+ParallelFrameDecoding::ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned threads)
+    : jpegs_(jpegs)
+{
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = std::min<unsigned>(threads, kHolderCount);
+
+    auto next = std::make_shared<std::atomic<int>>(0);
+    workers_.reserve(threads);
+    for (unsigned t = 0; t < threads; ++t) {
+        workers_.emplace_back([this, next] {
+            for (int k = next->fetch_add(1); k < kHolderCount; k = next->fetch_add(1)) {
+                try {
+                    pictures_[k] = DecodeJpeg(jpegs_[k], kFrameWidth, kFrameHeight);
+                } catch (const std::exception& error) {
+                    errors_[k] = error.what();
+                }
+            }
+        });
+    }
+}
+
+ParallelFrameDecoding::~ParallelFrameDecoding() { waitForWorkers(); }
+
+void ParallelFrameDecoding::waitForWorkers()
+{
+    for (auto& worker : workers_)
+        if (worker.joinable())
+            worker.join();
+}
+
+HolderPictures ParallelFrameDecoding::join()
+{
+    waitForWorkers();
+    for (int k = 0; k < kHolderCount; ++k)
+        if (!errors_[k].empty())
+            throw JpegDecodeError("the picture of Image" + std::to_string(k + 1) +
+                                  " cannot be used: " + errors_[k]);
+    return pictures_;
+}
+
+} // namespace gelmor

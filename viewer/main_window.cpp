@@ -1,0 +1,42 @@
+#include "main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace gelmor {
+
+MainWindow::MainWindow(const QString& title, QSize clientSize)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(title);
+    setFixedSize(clientSize);  // minimum == maximum: the frame cannot resize it
+}
+
+void MainWindow::showAndActivate()
+{
+    if (const QScreen* display = QGuiApplication::primaryScreen()) {
+        const QRect available = display->availableGeometry();
+        move(available.center() - rect().center());
+    }
+    show();
+    activateWindow();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && isVisible() && !activatedOnce_) {
+        activatedOnce_ = true;
+        emit firstActivated();
+    }
+    return QWidget::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closedByUser();
+}
+
+} // namespace gelmor

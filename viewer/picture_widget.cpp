@@ -1,0 +1,162 @@
+#include "picture_widget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace gelmor {
+
+namespace {
+
+// Button and shift states as small bit sets: left 1, right 2, middle 4;
+// shift 1, control 2, alt 4.
+std::int16_t ButtonState(Qt::MouseButtons buttons)
+{
+    std::int16_t state = 0;
+    if (buttons & Qt::LeftButton)
+        state |= 1;
+    if (buttons & Qt::RightButton)
+        state |= 2;
+    if (buttons & Qt::MiddleButton)
+        state |= 4;
+    return state;
+}
+
+std::int16_t ShiftState(Qt::KeyboardModifiers modifiers)
+{
+    std::int16_t state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= 1;
+    if (modifiers & Qt::ControlModifier)
+        state |= 2;
+    if (modifiers & Qt::AltModifier)
+        state |= 4;
+    return state;
+}
+
+constexpr std::int16_t kEscape = 27;
+
+} // namespace
+
+PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
+    : QWidget(parent), scale_(scale), pixelSize_(pixelSize)
+{
+    setFixedSize(pixelSize);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    // Every pixel is painted here, either the picture or the background.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    repaintTimer_.setSingleShot(true);
+    repaintTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+}
+
+void PictureWidget::showPicture(const PictureRef& picture)
+{
+    picture_ = picture;
+    if (picture_ && picture_->pixels)
+        image_ = QImage(reinterpret_cast<const uchar*>(picture_->pixels.get()), picture_->width,
+                        picture_->height, picture_->width * 4, QImage::Format_RGB32);
+    else
+        image_ = QImage();
+    scheduleRepaint();
+}
+
+int PictureWidget::refreshPeriodMs() const
+{
+    const QScreen* display = screen();
+    const double rate = display ? display->refreshRate() : 60.0;
+    return static_cast<int>(std::ceil(1000.0 / (rate > 1.0 ? rate : 60.0)));
+}
+
+void PictureWidget::scheduleRepaint()
+{
+    if (repaintTimer_.isActive())
+        return;  // a repaint is already on its way and will show the latest picture
+    const int period = refreshPeriodMs();
+    const qint64 elapsed = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : period;
+    repaintTimer_.start(static_cast<int>(std::max<qint64>(0, period - elapsed)));
+}
+
+void PictureWidget::paintEvent(QPaintEvent* event)
+{
+    sinceLastPaint_.start();
+    QPainter painter(this);
+    const QRegion background = image_.isNull()
+                                   ? QRegion(event->rect())
+                                   : QRegion(event->rect()).subtracted(QRegion(image_.rect()));
+    for (const QRect& rect : background)
+        painter.fillRect(rect, palette().window());
+    if (!image_.isNull())
+        painter.drawImage(QPoint(0, 0), image_);  // at its own size, never scaled
+}
+
+QPair<float, float> PictureWidget::toUserScale(QPointF pixel) const
+{
+    const double x = scale_.left + pixel.x() * scale_.width / pixelSize_.width();
+    const double y = scale_.top + pixel.y() * scale_.height / pixelSize_.height();
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+void PictureWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const auto [x, y] = toUserScale(event->position());
+    emit pointerMoved(ButtonState(event->buttons()), ShiftState(event->modifiers()), x, y);
+}
+
+void PictureWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        leftPressed_ = true;
+}
+
+void PictureWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool wasPressed = std::exchange(leftPressed_, false);
+    // The release that follows a double-click belongs to it; it is no click.
+    if (std::exchange(releaseEndsDoubleClick_, false))
+        return;
+    // Picture1 reaches below the window; only a release over what is seen counts.
+    const QPoint inWindow = mapTo(window(), event->position().toPoint());
+    if (wasPressed && rect().contains(event->position().toPoint()) && window()->rect().contains(inWindow))
+        emit clicked();
+}
+
+void PictureWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    leftPressed_ = false;
+    releaseEndsDoubleClick_ = true;
+    emit doubleClicked();
+}
+
+void PictureWidget::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        // Some platforms give Esc no text; it is still the character 27.
+        if (event->key() == Qt::Key_Escape)
+            emit keyPressed(kEscape);
+        return;
+    }
+    // One handler call per UTF-16 code unit: every character code a key
+    // press produces.
+    for (const QChar unit : text)
+        emit keyPressed(static_cast<std::int16_t>(unit.unicode()));
+}
+
+bool PictureWidget::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+} // namespace gelmor

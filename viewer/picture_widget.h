@@ -1,0 +1,71 @@
+#pragma once
+
+#include "picture.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace gelmor {
+
+// The picture area's own coordinate scale: pointer positions are reported in
+// these units, the left/top edge at (left, top), the right/bottom edge at
+// (left + width, top + height).
+struct UserScale {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// Picture1: shows one picture at its own pixel size at the top-left corner,
+// the plain background elsewhere, and reports its input in the terms the
+// window's handlers use.
+class PictureWidget : public QWidget {
+    Q_OBJECT
+public:
+    PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent = nullptr);
+
+    // Shows `picture` (nothing for an empty reference) at the next repaint.
+    void showPicture(const PictureRef& picture);
+    const PictureRef& shownPicture() const { return picture_; }
+
+    // The position `pixel` (relative to the area) in the user scale, each
+    // coordinate computed in double and rounded once to float.
+    QPair<float, float> toUserScale(QPointF pixel) const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+    void keyPressed(std::int16_t keyAscii);
+    void pointerMoved(std::int16_t button, std::int16_t shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Backtab are characters for the key handler, not focus moves.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void scheduleRepaint();
+    int refreshPeriodMs() const;
+
+    UserScale scale_;
+    QSize pixelSize_;
+    PictureRef picture_;
+    QImage image_;  // wraps picture_'s pixels; no copy
+
+    // At most one repaint per display refresh, however often the picture
+    // changes: a change only arms this timer towards the next refresh.
+    QTimer repaintTimer_;
+    QElapsedTimer sinceLastPaint_;
+
+    bool leftPressed_ = false;          // a left press on the area awaits its release
+    bool releaseEndsDoubleClick_ = false;
+};
+
+} // namespace gelmor

@@ -1,0 +1,79 @@
+#include "tick_timer.h"
+
+#include <QSocketNotifier>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace gelmor {
+
+TickTimer::TickTimer(QObject* parent) : QObject(parent)
+{
+    fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ >= 0) {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::onReadable);
+    }
+}
+
+TickTimer::~TickTimer()
+{
+    delete notifier_;
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool TickTimer::arm(std::int32_t milliseconds)
+{
+    if (fd_ < 0)
+        return false;
+    itimerspec spec{};
+    if (milliseconds > 0) {
+        spec.it_interval.tv_sec = milliseconds / 1000;
+        spec.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
+        spec.it_value = spec.it_interval;
+    }
+    // An all-zero value disarms the timer.
+    return timerfd_settime(fd_, 0, &spec, nullptr) == 0;
+}
+
+int TickTimer::setInterval(std::int32_t milliseconds)
+{
+    if (stopped_)
+        return 0;
+    const bool wantTicks = milliseconds > 0;
+    if (milliseconds == interval_ && wantTicks == armed_)
+        return 0;
+    if (!arm(wantTicks ? milliseconds : 0))
+        return -1;
+    interval_ = milliseconds;
+    armed_ = wantTicks;
+    return 0;
+}
+
+void TickTimer::stop()
+{
+    stopped_ = true;
+    armed_ = false;
+    arm(0);
+    if (notifier_)
+        notifier_->setEnabled(false);
+}
+
+void TickTimer::onReadable()
+{
+    std::uint64_t expirations = 0;
+    const ssize_t got = ::read(fd_, &expirations, sizeof expirations);
+    // Nothing to read: a pause or a new interval came after the notifier
+    // fired, and the expiration was withdrawn.
+    if (got != static_cast<ssize_t>(sizeof expirations) || stopped_ || !armed_)
+        return;
+    // However many deadlines have passed, one tick: a loop that fell behind
+    // goes on at the current pace instead of catching up in a burst.
+    emit tick();
+}
+
+} // namespace gelmor
