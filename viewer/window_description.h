@@ -1,8 +1,8 @@
 #pragma once
 
 // What the window is built from: the stored window description, read into
-// the values the windowing layer needs. The byte format is documented with
-// its reader (description_reader.h).
+// the values the windowing layer needs. The byte format is documented in
+// description_format.h.
 
 #include <array>
 #include <cstddef>
@@ -10,8 +10,20 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace gelmor {
+
+// One control record as it stands in the description, in stored order.
+struct ControlRecord {
+    std::size_t offset = 0;          // of its size field, from the entry's first byte
+    std::uint32_t size = 0;          // through its end mark
+    std::uint8_t index = 0;
+    std::string name;
+    std::uint8_t kind = 0;
+    std::vector<std::uint8_t> opcodes;   // properties in stored order
+    std::vector<std::uint8_t> treeCodes; // the codes that follow the record
+};
 
 constexpr int kHolderCount = 32;
 constexpr int kTwipsPerPixel = 15;
@@ -36,6 +48,9 @@ struct WindowDescription {
 
     // Each holder's rectangle inside Picture1, in twips, by holder number.
     std::array<std::array<std::int16_t, 4>, kHolderCount> holderRect{};
+
+    // Every record, the window's first.
+    std::vector<ControlRecord> records;
 };
 
 // A description that breaks the format. `offset` is the byte offset (from the
