@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gelmor.h"
+
+namespace gelmor {
+
+// Read-only view of the window's private picture table, for tests.
+class GelmorInspector {
+public:
+    static const PictureRef& slot(const Gelmor& window, std::int32_t index) { return window.frames.at(index); }
+};
+
+} // namespace gelmor
