@@ -12,7 +12,9 @@ namespace {
 // Reads little-endian fields from a byte range; a read past its end throws.
 class Cursor {
 public:
-    Cursor(std::span<const std::uint8_t> bytes, std::size_t position) : bytes_(bytes), position_(position) {}
+    // `base` is where `bytes` starts in the whole file, so that errors name
+    // file offsets.
+    Cursor(std::span<const std::uint8_t> bytes, std::size_t base) : bytes_(bytes), base_(base) {}
 
     std::size_t position() const { return position_; }
 
@@ -48,11 +50,12 @@ private:
     void need(std::size_t count) const
     {
         if (count > bytes_.size() - position_)
-            throw IconFileError(position_, "the file ends inside a field");
+            throw IconFileError(base_ + position_, "the file ends inside a field");
     }
 
     std::span<const std::uint8_t> bytes_;
-    std::size_t position_;
+    std::size_t base_;
+    std::size_t position_ = 0;
 };
 
 constexpr std::uint32_t kBitmapHeaderSize = 40;
@@ -75,7 +78,7 @@ IconImage ReadImage(std::span<const std::uint8_t> file, const DirectoryEntry& en
         throw IconFileError(entry.at, "the image lies outside the file");
     // The image is read from its own bytes only, so nothing in it can reach
     // into a neighbour.
-    Cursor c(file.subspan(entry.offset, entry.bytes), 0);
+    Cursor c(file.subspan(entry.offset, entry.bytes), entry.offset);
     auto fail = [&](const std::string& what) { return IconFileError(entry.offset, what); };
 
     if (c.u32() != kBitmapHeaderSize)
