@@ -80,18 +80,14 @@ constexpr Guid kFormKindClassId =
 
 // Window-table entry.
 constexpr std::size_t kEntrySize = 80;
-constexpr std::size_t kEntryClassIdAt = 4;
-constexpr std::size_t kEntryValue40At = 40;
 constexpr std::uint32_t kEntryValue40 = 0x1110;
 constexpr std::size_t kEntryLengthAt = 64;
 constexpr std::size_t kEntryDescriptionOffsetAt = 72;
-constexpr std::size_t kEntryValue76At = 76;
 constexpr std::uint32_t kEntryValue76 = 0x4C;
 
 // Description header.
 constexpr std::array<std::uint8_t, 2> kMarker = {0xFF, 0xCC};
 constexpr std::uint16_t kHeaderBlockLength = 1 + 3 * 16;
-constexpr std::size_t kHeaderZerosAt = 53;
 constexpr std::size_t kHeaderZeroCount = 36;
 constexpr std::size_t kRemainingLengthAt = 89;
 constexpr std::size_t kHeaderSize = 93;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -170,6 +171,8 @@ std::vector<std::uint8_t> WriteWindowTable(std::span<const std::vector<std::uint
     w.u32(0);
     w.u32(static_cast<std::uint32_t>(start));
     w.u32(format::kEntryValue76);
+    if (w.size() != format::kEntrySize)
+        throw std::logic_error("window-table entry laid out wrongly");
 
     // Header; the remaining length at 89 is filled in at the end.
     w.put(format::kMarker);
@@ -180,6 +183,8 @@ std::vector<std::uint8_t> WriteWindowTable(std::span<const std::vector<std::uint
     w.put(format::kFormKindClassId);
     w.zeros(format::kHeaderZeroCount);
     w.u32(0);
+    if (w.size() != start + format::kHeaderSize)
+        throw std::logic_error("description header laid out wrongly");
 
     WindowRecord(w);
     w.u8(format::kFirstChild);
