@@ -26,7 +26,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
 program_pid=$!
 
 # The window with the exact title, mapped.
