@@ -47,6 +47,10 @@ inline constexpr double kOilLevel = 600.0;
 inline constexpr double kEngineHalfSpan = 180.0;   // frame sides, from mid-engine
 inline constexpr double kBedplateHalfSpan = 200.0;
 inline constexpr double kBedplateBottom = 620.0;
+inline constexpr double kFootHalfSpan = 236.0;
+inline constexpr double kFootTop = 596.0;
+inline constexpr double kFoundationBottom = 630.0;
+inline constexpr double kHeadStudOffset = 69.0;
 
 // Main bearing.
 inline constexpr double kJournalRadius = 18.5;

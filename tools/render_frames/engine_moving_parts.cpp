@@ -33,15 +33,9 @@ QPainterPath crankWeb(const CylinderPose& pose)
     arm.closeSubpath();
     web = web.united(arm);
 
-    // Counterweight: a sector of 130 degrees opposite the pin.
-    QPainterPath weight;
-    const QRectF sweep(-kCounterweightRadius, -kCounterweightRadius, 2 * kCounterweightRadius, 2 * kCounterweightRadius);
-    weight.moveTo(0, 0);
-    weight.arcTo(sweep, -90.0 - 65.0, 130.0);
-    weight.closeSubpath();
-    QPainterPath rounded;
-    rounded.addRoundedRect(sweep.adjusted(2, 2, -2, -2), kCounterweightRadius, kCounterweightRadius);
-    web = web.united(weight);
+    // Counterweight: a segment of a disc opposite the pin.
+    QPainterPath disc = circlePath(QPointF(0, 0), kCounterweightRadius);
+    web = web.united(disc.intersected(rectPath(-kCounterweightRadius, 6.0, kCounterweightRadius, kCounterweightRadius)));
 
     QTransform turn;
     turn.translate(pose.crankCentre.x, pose.crankCentre.y);
@@ -186,8 +180,6 @@ void drawConnectingRod(QPainter& painter, const CylinderPose& pose)
     // Big-end cap joint, square to the rod, and its two bolts.
     painter.save();
     painter.setPen(style::detailOutline());
-    const double ux = dx / length;
-    const double uy = dy / length;
     painter.drawLine(QPointF(bottom.x() + nx * kBigEndShellOuter, bottom.y() + ny * kBigEndShellOuter),
                      QPointF(bottom.x() + nx * kBigEndRadius, bottom.y() + ny * kBigEndRadius));
     painter.drawLine(QPointF(bottom.x() - nx * kBigEndShellOuter, bottom.y() - ny * kBigEndShellOuter),
@@ -197,8 +189,6 @@ void drawConnectingRod(QPainter& painter, const CylinderPose& pose)
         const QPointF bolt(bottom.x() + side * nx * 22.0, bottom.y() + side * ny * 22.0);
         style::drawPart(painter, circlePath(bolt, 2.6), QBrush(style::darkSteel()), style::detailOutline());
     }
-    (void)ux;
-    (void)uy;
 
     // Bearing shells with their oil films, then the pins.
     QPainterPath bigShell = circlePath(bottom, kBigEndShellOuter).subtracted(circlePath(bottom, kCrankPinRadius + 1.4));

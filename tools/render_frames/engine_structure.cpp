@@ -30,6 +30,7 @@ QPainterPath frameCasting()
     const double crankY = crankTrain().crankCentreY;
     QPainterPath outline = rectPath(mid - kEngineHalfSpan, kFiringFace, mid + kEngineHalfSpan, kGuideSpaceBottom);
     outline = outline.united(rectPath(mid - kBedplateHalfSpan, kGuideSpaceBottom, mid + kBedplateHalfSpan, kBedplateBottom));
+    outline = outline.united(rectPath(mid - kFootHalfSpan, kFootTop, mid + kFootHalfSpan, kBedplateBottom));
 
     QPainterPath spaces;
     for (double cx : crankTrain().cylinderX) {
@@ -164,12 +165,32 @@ void drawSumpOil(QPainter& painter, double cx)
     painter.restore();
 }
 
+// Holding-down bolts through the bedplate's feet, and head studs down
+// into the block: bolts are drawn whole, not cut.
+void drawBolt(QPainter& painter, double x, double nutTop, double nutBottom, double shankBottom)
+{
+    style::drawPart(painter, rectPath(x - 3.0, nutBottom, x + 3.0, shankBottom),
+                    style::shadeAcross(x - 3.0, x + 3.0, style::darkSteel().lighter(125)), style::partOutline());
+    style::drawPart(painter, rectPath(x - 7.0, nutTop, x + 7.0, nutBottom),
+                    style::shadeAcross(x - 7.0, x + 7.0, style::darkSteel().lighter(115)), style::partOutline());
+}
+
+void drawFoundation(QPainter& painter)
+{
+    const double mid = midEngineX();
+    QPainterPath bed = rectPath(mid - kFootHalfSpan - 14.0, kBedplateBottom, mid + kFootHalfSpan + 14.0, kFoundationBottom);
+    style::drawSection(painter, bed, style::Hatch::Backward, QColor(238, 236, 230));
+    for (double side : {-1.0, 1.0})
+        drawBolt(painter, mid + side * (kFootHalfSpan - 14.0), kFootTop - 7.0, kFootTop, kFoundationBottom - 3.0);
+}
+
 } // namespace
 
 void drawFixedStructure(QPainter& painter)
 {
     const QPainterPath casting = frameCasting();
     style::drawSection(painter, casting, style::Hatch::Forward);
+    drawFoundation(painter);
 
     for (double cx : crankTrain().cylinderX) {
         // Cooling water fills the jacket round the liner.
@@ -189,6 +210,8 @@ void drawFixedStructure(QPainter& painter)
         QPainterPath injector = around(cx, 5.0, kHeadTop - 8.0, kFiringFace - 10.0)
                                     .united(around(cx, 2.5, kFiringFace - 10.0, kFiringFace - 4.0));
         style::drawPart(painter, injector, style::shadeAcross(cx - 5.0, cx + 5.0, style::steel()), style::partOutline());
+        for (double side : {-1.0, 1.0})
+            drawBolt(painter, cx + side * kHeadStudOffset, kHeadTop - 7.0, kHeadTop, kFiringFace + 30.0);
 
         style::drawSection(painter, guideBars(cx), style::Hatch::Backward, style::linerIron());
         drawGuideOil(painter, cx);
