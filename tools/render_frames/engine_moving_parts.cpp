@@ -18,6 +18,30 @@ QPointF qt(Point p) { return QPointF(p.x, p.y); }
 
 double degrees(double radians) { return radians * 180.0 / kPi; }
 
+// Counterweight: a segment of a disc opposite the pin, its two corners
+// rounded off as on a forging.
+QPainterPath counterweight()
+{
+    const double R = kCounterweightRadius;
+    const double flat = 6.0;      // the segment's flat edge, below the journal centre
+    const double round = 8.0;     // how far the rounding reaches along each edge
+    const double cornerX = std::sqrt(R * R - flat * flat);
+    const double cornerAngle = degrees(std::asin(flat / R));
+    const double roundAngle = degrees(round / R);
+    const auto onArc = [&](double angle) {
+        const double a = angle * kPi / 180.0;
+        return QPointF(R * std::cos(a), -R * std::sin(a));
+    };
+    QPainterPath weight;
+    weight.moveTo(-cornerX + round, flat);
+    weight.lineTo(cornerX - round, flat);
+    weight.quadTo(QPointF(cornerX, flat), onArc(-cornerAngle - roundAngle));
+    weight.arcTo(QRectF(-R, -R, 2 * R, 2 * R), -cornerAngle - roundAngle, -(180.0 - 2 * cornerAngle - 2 * roundAngle));
+    weight.quadTo(QPointF(-cornerX, flat), QPointF(-cornerX + round, flat));
+    weight.closeSubpath();
+    return weight;
+}
+
 // Web with its counterweight, drawn with the crank pin straight up and then
 // turned to the crank angle about the journal.
 QPainterPath crankWeb(const CylinderPose& pose)
@@ -33,9 +57,7 @@ QPainterPath crankWeb(const CylinderPose& pose)
     arm.closeSubpath();
     web = web.united(arm);
 
-    // Counterweight: a segment of a disc opposite the pin.
-    QPainterPath disc = circlePath(QPointF(0, 0), kCounterweightRadius);
-    web = web.united(disc.intersected(rectPath(-kCounterweightRadius, 6.0, kCounterweightRadius, kCounterweightRadius)));
+    web = web.united(counterweight());
 
     QTransform turn;
     turn.translate(pose.crankCentre.x, pose.crankCentre.y);
@@ -50,9 +72,13 @@ void drawCrankThrow(QPainter& painter, const CylinderPose& pose)
     const QPainterPath web = crankWeb(pose);
     const QPointF centre = qt(pose.crankCentre);
     style::drawPart(painter, web, style::shadeFlat(web.boundingRect(), style::steel().darker(108)), style::partOutline());
-    // The journal's end face, seen through the hub.
-    style::drawPart(painter, circlePath(centre, kJournalRadius - 4.0),
-                    style::shadeRound(centre, kJournalRadius - 4.0, style::steel()), style::detailOutline());
+    // The main bearing cut through in front of the web: shell, oil film and
+    // journal, so the oil shows here as in the other bearings.
+    QPainterPath shell = circlePath(centre, kMainShellOuter).subtracted(circlePath(centre, kMainShellInner));
+    style::drawPart(painter, shell, QBrush(style::whiteMetal()), style::detailOutline());
+    painter.fillPath(circlePath(centre, kMainShellInner).subtracted(circlePath(centre, kJournalRadius)), style::oil());
+    style::drawPart(painter, circlePath(centre, kJournalRadius), style::shadeRound(centre, kJournalRadius, style::steel()),
+                    style::partOutline());
 }
 
 void drawCrosshead(QPainter& painter, const CylinderPose& pose)

@@ -132,17 +132,6 @@ void drawGlandRings(QPainter& painter, double cx)
     }
 }
 
-void drawMainBearing(QPainter& painter, double cx)
-{
-    const QPointF centre(cx, crankTrain().crankCentreY);
-    QPainterPath shell = circlePath(centre, kMainShellOuter).subtracted(circlePath(centre, kMainShellInner));
-    style::drawPart(painter, shell, QBrush(style::whiteMetal()), style::detailOutline());
-    QPainterPath film = circlePath(centre, kMainShellInner).subtracted(circlePath(centre, kJournalRadius));
-    painter.fillPath(film, style::oil());
-    style::drawPart(painter, circlePath(centre, kJournalRadius), style::shadeRound(centre, kJournalRadius, style::steel()),
-                    style::partOutline());
-}
-
 void drawGuideOil(QPainter& painter, double cx)
 {
     for (double side : {-1.0, 1.0}) {
@@ -217,7 +206,6 @@ void drawFixedStructure(QPainter& painter)
         drawGuideOil(painter, cx);
         style::drawSection(painter, glandHousing(cx), style::Hatch::Backward, style::bronze());
         drawGlandRings(painter, cx);
-        drawMainBearing(painter, cx);
         drawSumpOil(painter, cx);
     }
 }
