@@ -3,6 +3,8 @@
 #include "drawing_style.h"
 #include "engine_layout.h"
 
+#include <algorithm>
+
 namespace frames {
 namespace {
 
