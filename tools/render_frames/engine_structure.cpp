@@ -34,7 +34,9 @@ QPainterPath frameCasting()
     outline = outline.united(rectPath(mid - kBedplateHalfSpan, kGuideSpaceBottom, mid + kBedplateHalfSpan, kBedplateBottom));
     outline = outline.united(rectPath(mid - kFootHalfSpan, kFootTop, mid + kFootHalfSpan, kBedplateBottom));
 
+    // The spaces overlap one another; they must add up, not cancel.
     QPainterPath spaces;
+    spaces.setFillRule(Qt::WindingFill);
     for (double cx : crankTrain().cylinderX) {
         spaces.addPath(around(cx, kLinerFlangeOuter, kFiringFace, kLinerFlangeBottom));
         spaces.addPath(around(cx, kLinerOuter, kFiringFace, kLinerBottom));
@@ -47,7 +49,7 @@ QPainterPath frameCasting()
         QPainterPath crankcase = around(cx, kCrankcaseHalfWidth, kGuideSpaceBottom - 1.0, kCrankcaseFloor);
         QPainterPath pedestal = around(cx, kPedestalHalfWidth, crankY, kCrankcaseFloor + 1.0)
                                     .united(circlePath(QPointF(cx, crankY), kPedestalHalfWidth));
-        spaces = spaces.united(crankcase.subtracted(pedestal));
+        spaces.addPath(crankcase.subtracted(pedestal));
         spaces.addPath(circlePath(QPointF(cx, crankY), kMainShellOuter));
     }
     // A lightening space in the column between the two cylinders.
@@ -95,6 +97,7 @@ QPainterPath glandHousing(double cx)
                                .united(around(cx, kGlandBodyHalfWidth, kDiaphragmTop, kGlandBottom));
     // Bore for the rod with grooves for the rings.
     QPainterPath bore = around(cx, kRodRadius + 0.6, kGlandFlangeTop - 1.0, kGlandBottom + 1.0);
+    bore.setFillRule(Qt::WindingFill);
     bore.addPath(around(cx, kRodRadius + 6.0, kGlandFlangeTop + 3.0, kGlandFlangeTop + 14.0));
     bore.addPath(around(cx, kRodRadius + 6.0, kDiaphragmTop + 5.0, kGlandBottom - 3.0));
     return housing.subtracted(bore.simplified());
