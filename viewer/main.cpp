@@ -1,6 +1,7 @@
 // Start-up: read the stored window description, decode the 32 frames on
 // every core while Qt starts, build the window and run the event loop.
 
+#include "app_identity.h"
 #include "gelmor.h"
 #include "jpeg_decoder.h"
 #include "main_window.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     // The decoding threads work while QApplication connects to the display.
     std::optional<ParallelFrameDecoding> decoding(std::in_place, description.holderJpeg);
     QApplication app(argc, argv);
+    ApplyAppIdentity(app);
 
     HolderPictures pictures;
     try {
