@@ -30,7 +30,14 @@ gelmor_install_missing() {
 }
 
 gelmor_build() {
-    local build_dir="${GELMOR_ROOT}/build"
-    cmake -S "$GELMOR_ROOT" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    gelmor_build_in "${GELMOR_ROOT}/build" -DCMAKE_BUILD_TYPE=Release "$@"
+}
+
+# gelmor_build_in <build dir> <cmake arguments>...: the same in another folder,
+# for builds with other flags (an initial cache given with -C, for instance).
+gelmor_build_in() {
+    local build_dir="$1"
+    shift
+    cmake -S "$GELMOR_ROOT" -B "$build_dir" "$@" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
 }
