@@ -11,8 +11,8 @@ build="${BUILD_DIR:-$root/build}"
 repetitions="${BENCH_REPETITIONS:-10}"
 first_frame_runs="${FIRST_FRAME_RUNS:-15}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGELMOR_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGELMOR_BUILD_BENCH=ON -DGELMOR_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null 2>&1
 
 echo "== Google Benchmark programs (median of $repetitions repetitions)"
 for program in "$build"/bench/*_bench; do
