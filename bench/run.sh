@@ -11,8 +11,14 @@ build="${BUILD_DIR:-$root/build}"
 repetitions="${BENCH_REPETITIONS:-10}"
 first_frame_runs="${FIRST_FRAME_RUNS:-15}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGELMOR_BUILD_BENCH=ON -DGELMOR_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null 2>&1
+log="$(mktemp)"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGELMOR_BUILD_BENCH=ON -DGELMOR_BUILD_TESTS=OFF &&
+       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+fi
+rm -f "$log"
 
 echo "== Google Benchmark programs (median of $repetitions repetitions)"
 for program in "$build"/bench/*_bench; do
