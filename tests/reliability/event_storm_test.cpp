@@ -38,6 +38,7 @@ public:
 
     void activate() override
     {
+        noteEnding();
         loading = true;
         if (onLoadingStarts)
             onLoadingStarts();
@@ -46,16 +47,26 @@ public:
         activated = true;
         check("activation");
     }
-    void click() override { unchangedPicture([&] { handlers_.click(); }, "click"); }
-    void doubleClick() override { handlers_.doubleClick(); }
+    void click() override
+    {
+        noteEnding();
+        unchangedPicture([&] { handlers_.click(); }, "click");
+    }
+    void doubleClick() override
+    {
+        noteEnding();
+        handlers_.doubleClick();
+    }
     void keyPress(std::int16_t code) override
     {
+        noteEnding();
         lastKey = code;
         ++keys;
         unchangedPicture([&] { handlers_.keyPress(code); }, "key");
     }
     void mouseMove(std::int16_t button, std::int16_t shift, float x, float y) override
     {
+        noteEnding();
         ++moves;
         unchangedPicture([&] { handlers_.mouseMove(button, shift, x, y); }, "pointer move");
         // Over the visible picture the pointer sets 1 or 2 ms.
@@ -67,6 +78,7 @@ public:
     }
     void tick() override
     {
+        noteEnding();
         ++ticks;
         handlers_.tick();
         if (platform_.picture1().shownPicture() != SlotToShow(window_))
@@ -89,12 +101,19 @@ public:
     std::function<void()> duringLoading;  // after each handler that runs while loading
 
     long keys = 0, moves = 0, ticks = 0;
+    long handlersAfterEnding = 0;  // must stay 0: nothing runs once the program ends
     std::int16_t lastKey = 0;
     long violations = 0;
     std::string firstViolation;
     std::set<int> fillLevelsSeen;
 
 private:
+    void noteEnding()
+    {
+        if (platform_.isEnding())
+            ++handlersAfterEnding;
+    }
+
     template <typename Run>
     void unchangedPicture(Run&& run, const char* what)
     {
@@ -242,6 +261,32 @@ TEST_F(EventStorm, StormDuringLoadingKeepsTheInvariants)
     EXPECT_EQ(window.hl, 0);
     std::printf("loading storm: %ld keys, %ld moves, %ld ticks handled\n", events.keys, events.moves, events.ticks);
     endWithEscape();
+}
+
+// A run-time error inside a ProcessPendingEvents call of loading ends the
+// program there: the report, status 1, no later handler, no further copies.
+// A pointer move so far outside the window that its interval no longer fits
+// in 32 bits raises the floating-point error.
+TEST_F(EventStorm, RunTimeErrorDuringLoadingEndsTheProgramThere)
+{
+    events.onLoadingStarts = [&] {
+        const QPointF far(1.0e8, 1.0e8);
+        QCoreApplication::postEvent(&picture1(), new QMouseEvent(QEvent::MouseMove, far, picture1().mapToGlobal(far),
+                                                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier));
+        for (int i = 0; i < 100; ++i)
+            Deliver(source.next(), picture1(), platform.timer1(), /*queued=*/true);
+    };
+    platform.showWindow(events);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return platform.isEnding(); }, 10000));
+    QTest::qWait(20);
+
+    EXPECT_EQ(platform.exitStatus(), 1);
+    EXPECT_EQ(platform.errorLine().rfind("gelmor: run-time error: floating-point fault", 0), 0u) << platform.errorLine();
+    EXPECT_FALSE(events.activated);
+    EXPECT_EQ(events.moves, 1);
+    EXPECT_EQ(events.keys, 0) << "a key queued after the move was handled";
+    EXPECT_EQ(events.handlersAfterEnding, 0);
+    EXPECT_FALSE(GelmorInspector::slot(window, 2)) << "loading went on after the error";
 }
 
 } // namespace
