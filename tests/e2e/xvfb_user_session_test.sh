@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# A short session with the real program on its own Xvfb server, driven as a
+# person would with keys, judged by screenshots of the whole screen:
+#   - the picture at the top-left of the client area is a frame of set 0, and
+#     the frames advance;
+#   - "." stops the cycle: the picture then stays;
+#   - each further "." steps exactly one frame, round to frame 1;
+#   - space shows the same phase in the other set (frame 1 -> frame 17);
+#   - Esc ends the program with exit status 0.
+#
+# usage: xvfb_user_session_test.sh <gelmor> <shown_frame tool> <frames dir>
+set -u
+program="$1"
+shown_frame="$2"
+frames_dir="$3"
+title='           Gelmor full-crosshead design (lubricant control)       Both piston skirts (press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse        ESC to Quit'
+
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.err" ] && sed 's/^/  program: /' "$work/program.err" >&2
+    exit 1
+}
+
+# Let Xvfb pick a free display and tell us which.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
+program_pid=$!
+
+window=""
+for _ in $(seq 200); do
+    window="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -n1)"
+    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program exited before showing its window"
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window with the program's title"
+info="$(xwininfo -id "$window")"
+left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+
+# Keys go to the window with the focus; wait until that is ours.
+for _ in $(seq 100); do
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && break
+    sleep 0.1
+done
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] || fail "the window never got the focus"
+
+# The frame the screen shows at the client area's top-left corner, 0 for none.
+# Runs in command substitutions, so the latest screenshot's name goes to a file.
+frame_on_screen() {
+    local shot
+    shot="$(mktemp --suffix=.png "$work/shot.XXXXXX")"
+    echo "$shot" >"$work/last_shot"
+    import -window root "$shot" 2>>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
+    "$shown_frame" "$frames_dir" "$shot" "$left" "$top" >"$work/match" 2>&1
+    case $? in
+        0 | 1) awk '{print $2}' "$work/match" ;;
+        *) fail "shown_frame: $(cat "$work/match")" ;;
+    esac
+}
+
+# Screenshots until one shows a frame other than $1 (up to 15 s); prints it.
+next_frame_after() {
+    local frame
+    for _ in $(seq 40); do
+        frame="$(frame_on_screen)"
+        [ "$frame" != "$1" ] && { echo "$frame"; return; }
+        sleep 0.2
+    done
+    echo "$1"
+}
+
+# Screenshots until two in a row, some ticks apart, show the same frame.
+settled_frame() {
+    local before after
+    before="$(frame_on_screen)"
+    for _ in $(seq 30); do
+        sleep 0.4
+        after="$(frame_on_screen)"
+        [ "$after" = "$before" ] && { echo "$after"; return; }
+        before="$after"
+    done
+    echo 0
+}
+
+# Running: a frame of set 0 at the top-left (once the window has painted),
+# then another one.
+first="$(next_frame_after 0)"
+[ "$first" -ge 1 ] && [ "$first" -le 16 ] ||
+    fail "after start the top-left of the window shows no frame of set 0 ($(cat "$work/match"))"
+later="$(next_frame_after "$first")"
+[ "$later" != "$first" ] || fail "the frames do not advance (frame $first stays)"
+[ "$later" -ge 1 ] && [ "$later" -le 16 ] || fail "running left set 0: frame $later"
+
+# "." stops the cycle; the picture then stays.
+xdotool key period
+stopped="$(settled_frame)"
+[ "$stopped" -ge 1 ] && [ "$stopped" -le 16 ] || fail "no steady frame of set 0 after \".\" ($(cat "$work/match"))"
+sleep 1
+[ "$(frame_on_screen)" = "$stopped" ] || fail "frame $stopped did not stay after \".\" ($(cat "$work/match"))"
+
+# While stopped each "." steps exactly one frame forward; go round to frame 1.
+frame="$stopped"
+while [ "$frame" != 1 ]; do
+    xdotool key period
+    next="$(next_frame_after "$frame")"
+    want=$((frame % 16 + 1))
+    [ "$next" = "$want" ] || fail "\".\" on frame $frame showed frame $next, expected $want"
+    frame="$next"
+done
+"$shown_frame" "$frames_dir" "$(cat "$work/last_shot")" "$left" "$top" >"$work/match" ||
+    fail "frame 1 is not at the client area's top-left: $(cat "$work/match")"
+echo "frame 1 at ($left, $top): $(cat "$work/match")"
+
+# Space: the same phase in the other set.
+xdotool key space
+switched="$(next_frame_after 1)"
+[ "$switched" = 17 ] || fail "space on frame 1 showed frame $switched, expected 17"
+
+# Esc ends the program with status 0.
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program_pid" 2>/dev/null && fail "Esc did not end the program"
+wait "$program_pid"
+status=$?
+program_pid=""
+[ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
+echo "ok: started on set 0 (frame $first, then $later), stopped on $stopped, stepped to 1, space gave 17, Esc gave 0 ($(ls "$work" | grep -c '^shot') screenshots)"
