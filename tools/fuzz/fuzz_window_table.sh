@@ -37,7 +37,7 @@ status=0
     -use_value_profile=1 -print_final_stats=1 \
     -jobs="$jobs" -workers="$jobs" -artifact_prefix="$findings/" || status=$?
 if [ "$jobs" -gt 1 ]; then
-    cat "$findings"/fuzz-*.log 2>/dev/null | grep -E '^(stat::|#[0-9]+ +DONE)' || true
+    cat "$findings"/fuzz-*.log 2>/dev/null | grep -aE '^(stat::|#[0-9]+ +DONE)' || true
 fi
 if ls "$findings"/crash-* "$findings"/leak-* "$findings"/timeout-* "$findings"/oom-* >/dev/null 2>&1; then
     echo "fuzz_window_table: inputs that break the reader are in $findings" >&2
