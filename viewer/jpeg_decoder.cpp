@@ -8,6 +8,8 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace gelmor {
 
@@ -93,11 +95,21 @@ std::string DecodeInto(DecodeState& state, std::span<const std::uint8_t> jpeg, i
     state.picture->height = height;
     state.picture->pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    // Rows go straight into the picture's own pixels, as many as the decoder
+    // produces per call (one MCU row), so nothing is copied afterwards.
     auto* bytes = reinterpret_cast<JSAMPLE*>(state.picture->pixels.get());
     const std::size_t stride = static_cast<std::size_t>(width) * 4u;
+    constexpr JDIMENSION kMaxRowsPerCall = 16;
+    JSAMPROW rows[kMaxRowsPerCall];
     while (state.info.output_scanline < state.info.output_height) {
-        JSAMPROW row = bytes + state.info.output_scanline * stride;
-        jpeg_read_scanlines(&state.info, &row, 1);
+        const JDIMENSION first = state.info.output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(
+            {kMaxRowsPerCall, static_cast<JDIMENSION>(state.info.rec_outbuf_height),
+             state.info.output_height - first});
+        for (JDIMENSION r = 0; r < count; ++r)
+            rows[r] = bytes + (first + r) * stride;
+        if (jpeg_read_scanlines(&state.info, rows, count) == 0)
+            return "the decoder made no progress";
     }
     jpeg_finish_decompress(&state.info);
     // A file cut short decodes with gray fill and a warning; refuse it.
@@ -105,6 +117,9 @@ std::string DecodeInto(DecodeState& state, std::span<const std::uint8_t> jpeg, i
         return "the JPEG data is damaged or cut short";
     return {};
 }
+
+// Nice value of the decoding threads; Linux sets it per thread.
+constexpr int kWorkerNiceness = 5;
 
 } // namespace
 
@@ -131,6 +146,10 @@ ParallelFrameDecoding::ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned 
     workers_.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
         workers_.emplace_back([this, next] {
+            // The thread that started the decoding has the start-up of the
+            // window to do meanwhile, which ends no sooner for waiting on a
+            // core: the workers yield to it.
+            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
             for (int k = next->fetch_add(1); k < kHolderCount; k = next->fetch_add(1)) {
                 try {
                     pictures_[k] = DecodeJpeg(jpegs_[k], kFrameWidth, kFrameHeight);

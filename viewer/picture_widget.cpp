@@ -57,14 +57,13 @@ PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
     connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
 }
 
+// Called at every tick, up to a thousand times a second: it only keeps the
+// reference. A picture that is already on screen needs no repaint.
 void PictureWidget::showPicture(const PictureRef& picture)
 {
     picture_ = picture;
-    if (picture_ && picture_->pixels)
-        image_ = QImage(reinterpret_cast<const uchar*>(picture_->pixels.get()), picture_->width,
-                        picture_->height, picture_->width * 4, QImage::Format_RGB32);
-    else
-        image_ = QImage();
+    if (picture_ == painted_ && !repaintTimer_.isActive())
+        return;
     scheduleRepaint();
 }
 
@@ -80,21 +79,28 @@ void PictureWidget::scheduleRepaint()
     if (repaintTimer_.isActive())
         return;  // a repaint is already on its way and will show the latest picture
     const int period = refreshPeriodMs();
-    const qint64 elapsed = sinceLastPaint_.isValid() ? sinceLastPaint_.elapsed() : period;
+    const qint64 elapsed = sinceLastPicturePaint_.isValid() ? sinceLastPicturePaint_.elapsed() : period;
     repaintTimer_.start(static_cast<int>(std::max<qint64>(0, period - elapsed)));
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
-    sinceLastPaint_.start();
+    painted_ = picture_;
+    // The picture's own pixels, wrapped, not copied: 0xFFRRGGBB is Qt's RGB32.
+    QImage image;
+    if (picture_ && picture_->pixels) {
+        sinceLastPicturePaint_.start();
+        image = QImage(reinterpret_cast<const uchar*>(picture_->pixels.get()), picture_->width,
+                       picture_->height, picture_->width * 4, QImage::Format_RGB32);
+    }
     QPainter painter(this);
-    const QRegion background = image_.isNull()
+    const QRegion background = image.isNull()
                                    ? QRegion(event->rect())
-                                   : QRegion(event->rect()).subtracted(QRegion(image_.rect()));
+                                   : QRegion(event->rect()).subtracted(QRegion(image.rect()));
     for (const QRect& rect : background)
         painter.fillRect(rect, palette().window());
-    if (!image_.isNull())
-        painter.drawImage(QPoint(0, 0), image_);  // at its own size, never scaled
+    if (!image.isNull())
+        painter.drawImage(QPoint(0, 0), image);  // at its own size, never scaled
 }
 
 QPair<float, float> PictureWidget::toUserScale(QPointF pixel) const

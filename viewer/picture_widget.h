@@ -57,12 +57,15 @@ private:
     UserScale scale_;
     QSize pixelSize_;
     PictureRef picture_;
-    QImage image_;  // wraps picture_'s pixels; no copy
+    PictureRef painted_;  // what the last paint put on screen
 
-    // At most one repaint per display refresh, however often the picture
-    // changes: a change only arms this timer towards the next refresh.
+
+    // At most one repaint of a picture per display refresh, however often the
+    // picture changes: a change only arms this timer towards the next refresh.
+    // The paint of the empty area before the first picture does not count, so
+    // the first frame goes on screen at once.
     QTimer repaintTimer_;
-    QElapsedTimer sinceLastPaint_;
+    QElapsedTimer sinceLastPicturePaint_;
 
     bool leftPressed_ = false;          // a left press on the area awaits its release
     bool releaseEndsDoubleClick_ = false;

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 
 #include <cstdio>
+#include <utility>
 
 namespace gelmor {
 
@@ -28,7 +29,13 @@ RuntimeError AsRuntimeError(const std::exception& error)
 } // namespace
 
 QtPlatform::QtPlatform(const WindowDescription& description, HolderPictures pictures)
-    : pictures_(std::move(pictures))
+    : QtPlatform(description, PictureSource())
+{
+    pictures_ = std::move(pictures);
+}
+
+QtPlatform::QtPlatform(const WindowDescription& description, PictureSource pictures)
+    : pictureSource_(std::move(pictures))
 {
     // The caption's characters are 8-bit; every one of them is kept, the
     // leading and inner runs of blanks included.
@@ -79,10 +86,28 @@ void QtPlatform::showWindow(WindowEvents& events)
     picture1_->setFocus();
 }
 
+// The holders get their pictures at the first event that could reach a
+// handler, which lets start-up show the window while the decoding finishes.
+// A picture that cannot be decoded ends the program before any handler runs.
+bool QtPlatform::takePictures()
+{
+    if (!pictureSource_)
+        return true;
+    try {
+        pictures_ = std::exchange(pictureSource_, nullptr)();
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gelmor: %s\n", error.what());
+        std::fflush(stderr);
+        endProgram(1);
+        return false;
+    }
+}
+
 template <typename Handler>
 void QtPlatform::deliver(Handler&& handler)
 {
-    if (ending_ || events_ == nullptr)
+    if (ending_ || events_ == nullptr || !takePictures())
         return;
     try {
         handler(*events_);

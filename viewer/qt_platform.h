@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,8 +28,15 @@ class TickTimer;
 class QtPlatform final : public QObject, public Platform {
     Q_OBJECT
 public:
+    // Gives the holders their decoded pictures. Called once, before the
+    // first handler runs; it may wait for decoding still under way and may
+    // throw JpegDecodeError.
+    using PictureSource = std::function<HolderPictures()>;
+
     // Builds the window and its controls and starts Timer1. Needs a
-    // QApplication.
+    // QApplication. The window can be shown while `pictures` still works:
+    // no handler runs, and so nothing reaches a holder, before it returns.
+    QtPlatform(const WindowDescription& description, PictureSource pictures);
     QtPlatform(const WindowDescription& description, HolderPictures pictures);
     ~QtPlatform() override;
 
@@ -56,12 +64,14 @@ public:
 private:
     template <typename Handler>
     void deliver(Handler&& handler);
+    bool takePictures();
     void endProgram(int status);
     void failWith(const std::string& line);
 
     std::unique_ptr<MainWindow> window_;
     PictureWidget* picture1_ = nullptr;  // owned by window_
     TickTimer* timer1_ = nullptr;        // owned by this
+    PictureSource pictureSource_;
     HolderPictures pictures_;
     WindowEvents* events_ = nullptr;
 
