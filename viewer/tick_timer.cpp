@@ -10,6 +10,13 @@
 
 namespace gelmor {
 
+namespace {
+
+// The most deadlines that one wake-up turns into ticks.
+constexpr std::uint64_t kMostTicksMadeUp = 4;
+
+} // namespace
+
 TickTimer::TickTimer(QObject* parent) : QObject(parent)
 {
     fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
@@ -71,9 +78,12 @@ void TickTimer::onReadable()
     // fired, and the expiration was withdrawn.
     if (got != static_cast<ssize_t>(sizeof expirations) || stopped_ || !armed_)
         return;
-    // However many deadlines have passed, one tick: a loop that fell behind
-    // goes on at the current pace instead of catching up in a burst.
-    emit tick();
+    // One tick per deadline passed, so a short hold-up (a paint at a 1 ms
+    // interval) loses no tick; a long one (the loop stalled) is not made up in
+    // a burst: past a few deadlines the rest are dropped.
+    const std::uint64_t due = expirations < kMostTicksMadeUp ? expirations : kMostTicksMadeUp;
+    for (std::uint64_t i = 0; i < due && !stopped_ && armed_; ++i)
+        emit tick();
 }
 
 } // namespace gelmor

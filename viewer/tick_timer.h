@@ -11,8 +11,9 @@ namespace gelmor {
 // A periodic timer on fixed deadlines. QTimer re-arms from the moment its
 // slot returns, which loses a sizeable share of the ticks at 1 or 2 ms; a
 // Linux timerfd with a periodic interval keeps the deadlines where they were.
-// If the event loop falls behind, the missed expirations collapse into one
-// tick, so no backlog builds up. Ticks arrive on the thread that owns it.
+// If the event loop falls a few deadlines behind, each one still gets its
+// tick; beyond that the missed deadlines are dropped, so no backlog builds
+// up. Ticks arrive on the thread that owns it.
 class TickTimer : public QObject {
     Q_OBJECT
 public:
