@@ -1,9 +1,13 @@
-// Time from exec of the program to its first frame on screen, under an X
-// server that the caller provides (DISPLAY). Each run starts the program,
-// polls the server until the window's client area shows frame 1's pixels at
-// a grid of sample points, then ends the program. Prints the median.
+// Time from exec to the first content on screen, under an X server that the
+// caller provides (DISPLAY), for the program and for the bare Qt floor
+// program, in pairs: floor, program, floor, program ... so that both see the
+// same machine load. A run starts the program, polls the server until the
+// window's client area shows the expected pixels along three rows (frame 1
+// for the program, the floor's flat colour for the floor), waits a moment,
+// reads the peak resident size (VmHWM) from /proc and ends the program.
 //
-// usage: first_frame_probe <program> [runs]
+// usage: first_frame_probe <floor program> <program> [pairs]
+// prints one line per run: "<floor|gelmor> <milliseconds> <VmHWM kB>"
 
 #include "jpeg_decoder.h"
 #include "window_description.h"
@@ -21,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,28 +36,44 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Sample {
-    int x, y;
-    unsigned long rgb;  // 0xRRGGBB
+constexpr int kRows[] = {100, 320, 500};
+constexpr int kColumnStep = 50;
+
+struct Target {
+    const char* program;
+    const char* label;
+    const char* titlePrefix;
+    std::vector<unsigned long> expected;  // 0xRRGGBB at each row's sample columns, row by row
 };
 
-// Frame 1 as the program decodes it, at a 10 x 8 grid of points.
-std::vector<Sample> FrameOneSamples()
+std::vector<int> SampleColumns()
+{
+    std::vector<int> columns;
+    for (int x = kColumnStep / 2; x < gelmor::kFrameWidth; x += kColumnStep)
+        columns.push_back(x);
+    return columns;
+}
+
+// Frame 1 as the program decodes it, at the sample points.
+std::vector<unsigned long> FrameOneSamples()
 {
     const auto description = gelmor::ReadWindowTable(gelmor::EmbeddedWindowTable());
     const auto picture = gelmor::DecodeJpeg(description.holderJpeg[0], gelmor::kFrameWidth, gelmor::kFrameHeight);
-    std::vector<Sample> samples;
-    for (int gy = 0; gy < 8; ++gy)
-        for (int gx = 0; gx < 10; ++gx) {
-            const int x = 50 + gx * 100, y = 40 + gy * 80;
-            samples.push_back({x, y, picture->pixels[static_cast<std::size_t>(y * picture->width + x)] & 0xFFFFFFu});
-        }
+    std::vector<unsigned long> samples;
+    for (int y : kRows)
+        for (int x : SampleColumns())
+            samples.push_back(picture->pixels[static_cast<std::size_t>(y * picture->width + x)] & 0xFFFFFFu);
     return samples;
+}
+
+std::vector<unsigned long> FloorSamples()
+{
+    return std::vector<unsigned long>(std::size(kRows) * SampleColumns().size(), 0x336699u);
 }
 
 int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-// The top-level window whose name is the program's title, or 0.
+// The top-level window whose name starts with `titlePrefix`, or 0.
 Window FindWindow(Display* display, const char* titlePrefix)
 {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
@@ -73,89 +94,115 @@ Window FindWindow(Display* display, const char* titlePrefix)
     return found;
 }
 
-bool ShowsFrameOne(Display* display, Window window, const std::vector<Sample>& samples)
+// Reads one row at a time (4 kB each), so that polling loads the server far
+// less than the program under test does.
+bool ShowsExpected(Display* display, Window window, const std::vector<unsigned long>& expected)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
-    XImage* image = XGetImage(display, window, 0, 0, 1000, 640, AllPlanes, ZPixmap);
-    if (!image)
-        return false;
-    bool all = true;
-    for (const Sample& s : samples) {
-        const unsigned long pixel = XGetPixel(image, s.x, s.y) & 0xFFFFFFu;
-        for (int shift : {0, 8, 16}) {
-            const int got = static_cast<int>((pixel >> shift) & 0xFF);
-            const int want = static_cast<int>((s.rgb >> shift) & 0xFF);
-            if (std::abs(got - want) > 2)
-                all = false;
+    const std::vector<int> columns = SampleColumns();
+    std::size_t next = 0;
+    for (int y : kRows) {
+        XImage* image = XGetImage(display, window, 0, y, gelmor::kFrameWidth, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool rowMatches = true;
+        for (int x : columns) {
+            const unsigned long pixel = XGetPixel(image, x, 0) & 0xFFFFFFu;
+            const unsigned long want = expected[next++];
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 2)
+                    rowMatches = false;
         }
+        XDestroyImage(image);
+        if (!rowMatches)
+            return false;
     }
-    XDestroyImage(image);
-    return all;
+    return true;
 }
 
-double OneRun(Display* display, const char* program, const std::vector<Sample>& samples)
+long PeakResidentKb(pid_t pid)
 {
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+struct Result {
+    double milliseconds = -1;
+    long peakKb = -1;
+};
+
+Result OneRun(Display* display, const Target& target)
+{
+    char* argv[] = {const_cast<char*>(target.program), nullptr};
     const auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, target.program, nullptr, nullptr, argv, environ) != 0) {
         std::perror("posix_spawn");
         std::exit(1);
     }
-    double elapsedMs = -1;
+    Result result;
     Window window = 0;
     while (Clock::now() - start < std::chrono::seconds(20)) {
         if (!window)
-            window = FindWindow(display, "           Gelmor full-crosshead");
-        if (window && ShowsFrameOne(display, window, samples)) {
-            elapsedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            window = FindWindow(display, target.titlePrefix);
+        if (window && ShowsExpected(display, window, target.expected)) {
+            result.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
             pid = 0;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     if (pid) {
+        // The program's loading and the floor's settling are over well within this.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        result.peakKb = PeakResidentKb(pid);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
     XSync(display, True);
-    return elapsedMs;
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <program> [runs]\n", argv[0]);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <floor program> <program> [pairs]\n", argv[0]);
         return 2;
     }
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+    const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "first_frame_probe: cannot open the display\n");
         return 1;
     }
     XSetErrorHandler(IgnoreXErrors);
-    const std::vector<Sample> samples = FrameOneSamples();
+    const Target targets[] = {
+        {argv[1], "floor", "gelmor bench floor", FloorSamples()},
+        {argv[2], "gelmor", "           Gelmor full-crosshead", FrameOneSamples()},
+    };
 
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const double ms = OneRun(display, argv[1], samples);
-        if (ms < 0) {
-            std::fprintf(stderr, "first_frame_probe: run %d never showed frame 1\n", i + 1);
-            return 1;
+    for (int i = 0; i < pairs; ++i)
+        for (const Target& target : targets) {
+            const Result result = OneRun(display, target);
+            if (result.milliseconds < 0) {
+                std::fprintf(stderr, "first_frame_probe: %s never showed its content (pair %d)\n",
+                             target.label, i + 1);
+                return 1;
+            }
+            std::printf("%s %.2f %ld\n", target.label, result.milliseconds, result.peakKb);
+            std::fflush(stdout);
         }
-        times.push_back(ms);
-    }
-    std::sort(times.begin(), times.end());
-    std::printf("exec to first frame visible: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-                times[times.size() / 2], times.front(), times.back(), runs);
     XCloseDisplay(display);
     return 0;
 }
