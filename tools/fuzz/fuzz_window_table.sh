@@ -24,18 +24,20 @@ findings="${build}/findings"
 mkdir -p "$work" "$findings"
 cp -n "$root"/tests/reliability/corpus/*/* "$work"/
 cp -n "$build/gelmor_window_table.bin" "$work/real_window_table.bin"
-# Long inputs slow every run down; the real table is read whole by the replay
-# test, and its first 64 KiB (entry, header, the small records and a picture)
-# are what the fuzzer mutates.
-
-# libFuzzer writes one log per job; they are kept beside the findings.
+# With more than one job, libFuzzer writes one log per job; they are kept
+# beside the findings.
+parallel=()
+[ "$jobs" -gt 1 ] && parallel=(-jobs="$jobs" -workers="$jobs")
 cd "$findings"
+# Inputs are capped at 64 KiB: long ones slow every run down. The fuzzer
+# mutates the real table's first 64 KiB (entry, header, the small records and
+# a picture); the replay test reads it whole.
 status=0
 "$build/tests/reliability/fuzz_window_table" "$work" \
     -dict="$root/tools/fuzz/window_table.dict" \
     -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
     -use_value_profile=1 -print_final_stats=1 \
-    -jobs="$jobs" -workers="$jobs" -artifact_prefix="$findings/" || status=$?
+    "${parallel[@]}" -artifact_prefix="$findings/" || status=$?
 if [ "$jobs" -gt 1 ]; then
     cat "$findings"/fuzz-*.log 2>/dev/null | grep -aE '^(stat::|#[0-9]+ +DONE)' || true
 fi
