@@ -25,8 +25,8 @@ int RunProgram(int argc, char* argv[], const EventsObserver& observe)
     try {
         description = ReadWindowTable(EmbeddedWindowTable());
     } catch (const DescriptionError& error) {
-        std::fprintf(stderr, "gelmor: the stored window description is damaged at byte %zu: %s\n",
-                     error.offset(), error.what());
+        // The error's own text already names the byte it stopped at.
+        std::fprintf(stderr, "gelmor: the stored window description is damaged: %s\n", error.what());
         return 1;
     }
 
