@@ -9,6 +9,7 @@
 #include "window_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -328,27 +329,27 @@ private:
             if (opcode == format::op::kClientArea) {
                 out_.clientLeft = value.i32("client left");
                 out_.clientTop = value.i32("client top");
-                out_.clientWidth = value.i32("client width");
-                out_.clientHeight = value.i32("client height");
+                out_.clientWidth = Positive(value, value.i32("client width"), "client width");
+                out_.clientHeight = Positive(value, value.i32("client height"), "client height");
             }
             break;
         case Kind::PictureArea:
             if (opcode == format::op::kPictureRect) {
                 out_.pictureLeft = value.i16("picture left");
                 out_.pictureTop = value.i16("picture top");
-                out_.pictureWidth = value.i16("picture width");
-                out_.pictureHeight = value.i16("picture height");
+                out_.pictureWidth = Positive(value, value.i16("picture width"), "picture width");
+                out_.pictureHeight = Positive(value, value.i16("picture height"), "picture height");
             } else if (opcode == format::op::kScale) {
                 value.take(2, "scale lead");
-                out_.scaleLeft = value.f32("scale left");
-                out_.scaleTop = value.f32("scale top");
-                out_.scaleWidth = value.f32("scale width");
-                out_.scaleHeight = value.f32("scale height");
+                out_.scaleLeft = Finite(value, value.f32("scale left"), "scale left", false);
+                out_.scaleTop = Finite(value, value.f32("scale top"), "scale top", false);
+                out_.scaleWidth = Finite(value, value.f32("scale width"), "scale width", true);
+                out_.scaleHeight = Finite(value, value.f32("scale height"), "scale height", true);
             }
             break;
         case Kind::Timer:
             if (opcode == format::op::kInterval)
-                out_.timerInterval = value.i32("interval");
+                out_.timerInterval = Positive(value, value.i32("interval"), "timer interval");
             break;
         case Kind::ImageHolder:
             if (opcode == format::op::kHolderRect) {
@@ -358,6 +359,29 @@ private:
             }
             break;
         }
+    }
+
+    // A size or an interval of zero or less builds no usable window (a timer
+    // that never ticks, a picture area of no size): refuse it here, where the
+    // value stands, rather than let the program start and do nothing.
+    template <typename Int>
+    static Int Positive(const ByteCursor& value, Int got, const char* what)
+    {
+        if (got <= 0)
+            throw DescriptionError(value.offset() - sizeof(Int),
+                                   std::string(what) + " is " + std::to_string(got) + ", not above 0");
+        return got;
+    }
+
+    // Pointer positions are computed from the scale: a NaN or infinite value,
+    // or an extent of zero, would turn every pointer move into garbage.
+    static float Finite(const ByteCursor& value, float got, const char* what, bool extent)
+    {
+        if (!std::isfinite(got) || (extent && got == 0.0f))
+            throw DescriptionError(value.offset() - sizeof(float),
+                                   std::string(what) + (extent ? " is not a finite non-zero number"
+                                                               : " is not a finite number"));
+        return got;
     }
 
     void CheckAllControlsPresent()

@@ -31,6 +31,9 @@ struct Layout {
 // Fixed places in every description written by this program.
 constexpr std::size_t kCount = 84, kRemaining = 169, kWindow = 173, kTitleLength = 189, kTitleZero = 378,
                       kWindowEnd = 425, kTimer = 481, kTimerCode = 512;
+// Values inside the small records: the client width, Picture1's width and
+// scale width, and Timer1's interval.
+constexpr std::size_t kClientWidth = 415, kPictureWidth = 449, kScaleWidth = 467, kInterval = 497;
 // Within a holder record with a two-digit name, opcode 0x02 stands at +16.
 constexpr std::size_t kPictureN = 17, kPictureTag = 21, kPictureM = 25, kJpeg = 29;
 
@@ -183,6 +186,15 @@ TEST(MalformedDescription, EachFaultIsRefusedAtItsOffset)
         {"JPEG without FF D9",
          [](Bytes& t, const Layout& l) { t[l.record.at("Image32") + kJpeg + l.jpeg32 - 1] = 0xD8; },
          InRecord("Image32", kJpeg + layout.jpeg32 - 2), "FF D9"},
+        // Values no window can be built from.
+        {"client width below 0", [](Bytes& t, auto&) { Put32(t, kClientWidth, 0xFFFFFFF1u); }, At(kClientWidth),
+         "client width"},
+        {"picture width 0", [](Bytes& t, auto&) { t[kPictureWidth] = t[kPictureWidth + 1] = 0; }, At(kPictureWidth),
+         "picture width"},
+        {"scale width infinite", [](Bytes& t, auto&) { Put32(t, kScaleWidth, 0x7F800000u); }, At(kScaleWidth),
+         "scale width"},
+        {"scale height 0", [](Bytes& t, auto&) { Put32(t, kScaleWidth + 4, 0); }, At(kScaleWidth + 4), "scale height"},
+        {"timer interval 0", [](Bytes& t, auto&) { Put32(t, kInterval, 0); }, At(kInterval), "timer interval"},
         // Tree codes and the count.
         {"bad tree code", [](Bytes& t, auto&) { t[kTimerCode] = 0x05; }, At(kTimerCode), "tree code"},
         {"timer with children", [](Bytes& t, auto&) { t[kTimerCode] = 0x01; }, At(kTimerCode), "children"},

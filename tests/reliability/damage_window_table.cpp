@@ -4,9 +4,10 @@
 // builds of the program that must fail in a known way:
 //   header   the description's marker FF CC becomes FF CD: the reader refuses it
 //   picture  Image1's JPEG claims 1 line instead of 640: decoding refuses it
-//   scale    Picture1's scale width becomes +infinity: the reader and the
-//            decoder accept it, and the first pointer move over the picture
-//            raises the floating-point run-time error
+//   scale    Picture1's scale width becomes 3e38, a finite number the reader
+//            accepts; the first pointer move over the picture then gives an
+//            X so large that the tick interval overflows, which raises the
+//            floating-point run-time error
 
 #include "description_format.h"
 #include "window_description.h"
@@ -52,8 +53,9 @@ void Damage(const std::string& kind, Bytes& table)
         table[sof + 6] = 0x01;
     } else if (kind == "scale") {
         const std::size_t scale = Find(table, gelmor::format::kScaleBytes);
-        const std::uint8_t infinity[] = {0x00, 0x00, 0x80, 0x7F};
-        std::copy(std::begin(infinity), std::end(infinity), table.begin() + static_cast<std::ptrdiff_t>(scale + 8));
+        // 3e38 as a little-endian float.
+        const std::uint8_t huge[] = {0xE6, 0xB1, 0x61, 0x7F};
+        std::copy(std::begin(huge), std::end(huge), table.begin() + static_cast<std::ptrdiff_t>(scale + 8));
     } else {
         Fail("unknown damage " + kind);
     }

@@ -91,7 +91,7 @@ finish "the close box"
 no_sanitizer_report "close box"
 echo "ok: the close box ended the program with status 0"
 
-# A pointer move over a picture area whose scale is infinite.
+# A pointer move over a picture area whose scale is absurdly large.
 start "$damaged_scale_program"
 xdotool mousemove --window "$window" 500 300
 for _ in $(seq 100); do grep -q 'run-time error' "$work/program.err" && break; sleep 0.1; done
