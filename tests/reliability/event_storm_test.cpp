@@ -291,13 +291,3 @@ TEST_F(EventStorm, RunTimeErrorDuringLoadingEndsTheProgramThere)
 
 } // namespace
 } // namespace gelmor::testing
-
-int main(int argc, char** argv)
-{
-    // No display is needed, also when the build lists the tests.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

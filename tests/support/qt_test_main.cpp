@@ -1,7 +1,10 @@
+// The main of every test program that needs a QApplication: one for the whole
+// run, offscreen unless the caller chose a platform, so no display is needed,
+// also when the build lists the tests.
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// One QApplication for the whole run: the identity calls act on it.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
