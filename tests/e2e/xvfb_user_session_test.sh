@@ -13,53 +13,17 @@ set -u
 program="$1"
 shown_frame="$2"
 frames_dir="$3"
-title='           Gelmor full-crosshead design (lubricant control)       Both piston skirts (press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse        ESC to Quit'
+source "$(dirname "$0")/../support/x_session.sh"
 
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/program.err" ] && sed 's/^/  program: /' "$work/program.err" >&2
-    exit 1
-}
-
-# Let Xvfb pick a free display and tell us which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(head -n1 "$work/display")"
-
-mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/program.out" 2>"$work/program.err" &
-program_pid=$!
-
-window=""
-for _ in $(seq 200); do
-    window="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -n1)"
-    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program exited before showing its window"
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window with the program's title"
+start_xvfb
+launch "$program"
+wait_for_window
 info="$(xwininfo -id "$window")"
 left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
 top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
 
 # Keys go to the window with the focus; wait until that is ours.
-for _ in $(seq 100); do
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && break
-    sleep 0.1
-done
-[ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] || fail "the window never got the focus"
+wait_for_focus
 
 # The frame the screen shows at the client area's top-left corner, 0 for none.
 # Runs in command substitutions, so the latest screenshot's name goes to a file.

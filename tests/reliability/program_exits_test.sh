@@ -12,57 +12,20 @@ set -u
 program="$1"
 damaged_scale_program="$2"
 send_close_request="$3"
-title='           Gelmor full-crosshead design (lubricant control)       Both piston skirts (press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse        ESC to Quit'
-
-work="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/program.err" ] && sed 's/^/  program: /' "$work/program.err" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-export DISPLAY=":$(head -n1 "$work/display")"
-mkdir -m 700 "$work/runtime"
+source "$(dirname "$0")/../support/x_session.sh"
+start_xvfb
 
 # Starts a program and sets $window once its window is mapped and focused.
 start() {
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$1" >"$work/program.out" 2>"$work/program.err" &
-    program_pid=$!
-    window=""
-    for _ in $(seq 300); do
-        window="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\":" | awk '{print $1}' | head -n1)"
-        if [ -n "$window" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ]; then
-            # Let the frames load and the cycle run for a moment.
-            sleep 0.5
-            return
-        fi
-        kill -0 "$program_pid" 2>/dev/null || fail "$1 exited before its window was active"
-        sleep 0.1
-    done
-    fail "$1 never showed an active window"
+    launch "$1"
+    wait_for_window
+    wait_for_focus
+    # Let the frames load and the cycle run for a moment.
+    sleep 0.5
 }
 
 # Waits for the program to end and sets $status.
-finish() {
-    for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$program_pid" 2>/dev/null && fail "$1 did not end the program"
-    wait "$program_pid"
-    status=$?
-    program_pid=""
-}
+finish() { wait_for_exit "$1"; }
 
 no_sanitizer_report() {
     if grep -qE 'Sanitizer|runtime error:' "$work/program.err"; then

@@ -1,0 +1,73 @@
+# Shared by the tests that run the real program on a private Xvfb server (no
+# window manager). Sourced, not run. Gives:
+#   $work            a scratch folder, removed at exit with the server and program
+#   fail MESSAGE     reports, shows the program's stderr, exits 1
+#   start_xvfb       starts Xvfb on a free display and exports DISPLAY
+#   launch PROGRAM   starts it on that display; sets $program_pid
+#   wait_for_window  sets $window once the window with the full title is mapped
+#   wait_for_focus   waits until $window holds the keyboard focus
+#   wait_for_exit    waits for the program to end; sets $status
+
+GELMOR_TITLE='           Gelmor full-crosshead design (lubricant control)       Both piston skirts (press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse        ESC to Quit'
+
+work="$(mktemp -d)"
+xvfb_pid=""
+program_pid=""
+window=""
+status=""
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.err" ] && sed 's/^/  program: /' "$work/program.err" >&2
+    exit 1
+}
+
+start_xvfb() {
+    # Xvfb picks a free display itself and writes its number to fd 3.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+    export DISPLAY=":$(head -n1 "$work/display")"
+    mkdir -m 700 "$work/runtime"
+}
+
+launch() {
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$1" >"$work/program.out" 2>"$work/program.err" &
+    program_pid=$!
+}
+
+wait_for_window() {
+    window=""
+    for _ in $(seq 300); do
+        window="$(xwininfo -root -tree 2>/dev/null | grep -F "\"$GELMOR_TITLE\":" | awk '{print $1}' | head -n1)"
+        [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable' && return
+        kill -0 "$program_pid" 2>/dev/null || fail "the program exited before showing its window"
+        sleep 0.1
+    done
+    fail "no mapped window with the program's full title"
+}
+
+wait_for_focus() {
+    for _ in $(seq 100); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((window))" ] && return
+        sleep 0.1
+    done
+    fail "the window never got the keyboard focus (focus: $(xdotool getwindowfocus 2>/dev/null))"
+}
+
+wait_for_exit() {
+    for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program_pid" 2>/dev/null && fail "$1 did not end the program"
+    wait "$program_pid"
+    status=$?
+    program_pid=""
+}
