@@ -1,5 +1,7 @@
 #include "picture_widget.h"
 
+#include "changed_area.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,15 +56,18 @@ PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
 
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&repaintTimer_, &QTimer::timeout, this, [this] { update(); });
+    connect(&repaintTimer_, &QTimer::timeout, this, &PictureWidget::repaintChangedArea);
 }
 
-// Called at every tick, up to a thousand times a second: it only keeps the
-// reference. A picture that is already on screen needs no repaint.
+// Called at every tick, up to a thousand times a second: it keeps the
+// reference, and paints at once only when the last paint of a picture is at
+// least a display refresh ago.
 void PictureWidget::showPicture(const PictureRef& picture)
 {
     picture_ = picture;
-    if (picture_ == painted_ && !repaintTimer_.isActive())
+    if (repaintTimer_.isActive())
+        return;  // a repaint is already on its way and will show the latest picture
+    if (onScreenKnown_ && picture_ == onScreen_)
         return;
     scheduleRepaint();
 }
@@ -76,16 +81,50 @@ int PictureWidget::refreshPeriodMs() const
 
 void PictureWidget::scheduleRepaint()
 {
-    if (repaintTimer_.isActive())
-        return;  // a repaint is already on its way and will show the latest picture
     const int period = refreshPeriodMs();
     const qint64 elapsed = sinceLastPicturePaint_.isValid() ? sinceLastPicturePaint_.elapsed() : period;
-    repaintTimer_.start(static_cast<int>(std::max<qint64>(0, period - elapsed)));
+    if (elapsed >= period)
+        repaintChangedArea();  // no round through the event loop: the paint is due now
+    else
+        repaintTimer_.start(static_cast<int>(period - elapsed));
+}
+
+void PictureWidget::repaintChangedArea()
+{
+    const QRegion changed = onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion();
+    // Painted at once, so that no tick can change the picture between this
+    // choice of area and the paint.
+    if (!changed.isEmpty())
+        repaint(changed);
+}
+
+QRegion PictureWidget::changedSinceShown(const PictureRef& picture)
+{
+    if (picture == onScreen_)
+        return {};
+    if (!picture || !onScreen_)
+        return visibleRegion();
+    // Same control blocks mean the same two pictures: a weak reference keeps
+    // its block alive, so no later picture can take it over.
+    const auto same = [](const std::weak_ptr<const Picture>& known, const PictureRef& picture) {
+        return !known.owner_before(picture) && !picture.owner_before(known);
+    };
+    for (const KnownChange& known : knownChanges_)
+        if (same(known.from, onScreen_) && same(known.to, picture))
+            return known.area;
+    // A bound on what a long run of arbitrary steps could collect.
+    constexpr std::size_t kMostKnownChanges = 1024;
+    if (knownChanges_.size() >= kMostKnownChanges)
+        knownChanges_.clear();
+    knownChanges_.push_back({onScreen_, picture, ChangedArea(onScreen_.get(), picture.get(), rect())});
+    return knownChanges_.back().area;
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
-    painted_ = picture_;
+    // Picture1 reaches below the window; only what can be seen is ever painted.
+    const QRegion needed =
+        (onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion()) & visibleRegion();
     // The picture's own pixels, wrapped, not copied: 0xFFRRGGBB is Qt's RGB32.
     QImage image;
     if (picture_ && picture_->pixels) {
@@ -94,13 +133,28 @@ void PictureWidget::paintEvent(QPaintEvent* event)
                        picture_->height, picture_->width * 4, QImage::Format_RGB32);
     }
     QPainter painter(this);
-    const QRegion background = image.isNull()
-                                   ? QRegion(event->rect())
-                                   : QRegion(event->rect()).subtracted(QRegion(image.rect()));
+    const QRegion background = image.isNull() ? event->region()
+                                              : event->region().subtracted(QRegion(image.rect()));
     for (const QRect& rect : background)
         painter.fillRect(rect, palette().window());
+    // At its own size, never scaled; one rectangle at a time, each a straight
+    // copy of rows (a clip of many rectangles would blend span by span).
     if (!image.isNull())
-        painter.drawImage(QPoint(0, 0), image);  // at its own size, never scaled
+        for (const QRect& rect : event->region() & image.rect()) {
+            painter.setClipRect(rect);
+            painter.drawImage(rect.topLeft(), image, rect);
+        }
+
+    if (needed.subtracted(event->region()).isEmpty()) {
+        onScreen_ = picture_;
+        onScreenKnown_ = true;
+    } else {
+        // Part of the change is still to paint, and the screen a mix of two
+        // pictures: the next repaint covers the whole area.
+        onScreenKnown_ = false;
+        if (!repaintTimer_.isActive())
+            repaintTimer_.start(0);
+    }
 }
 
 QPair<float, float> PictureWidget::toUserScale(QPointF pixel) const

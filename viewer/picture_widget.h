@@ -4,10 +4,13 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace gelmor {
 
@@ -52,18 +55,34 @@ protected:
 
 private:
     void scheduleRepaint();
+    void repaintChangedArea();
+    QRegion changedSinceShown(const PictureRef& picture);
     int refreshPeriodMs() const;
 
     UserScale scale_;
     QSize pixelSize_;
     PictureRef picture_;
-    PictureRef painted_;  // what the last paint put on screen
 
+    // What the area shows everywhere, as far as the paints so far tell: a
+    // change of picture repaints only where the new one differs from it. A
+    // paint that covered part of a change leaves it unknown, and the next
+    // repaint then covers the whole area.
+    PictureRef onScreen_;
+    bool onScreenKnown_ = false;
+
+    // Where one picture differs from another, worked out once per pair: the
+    // cycle goes through the same few pairs over and over. The weak references
+    // tell a pair apart from a later one at the same addresses.
+    struct KnownChange {
+        std::weak_ptr<const Picture> from, to;
+        QRegion area;
+    };
+    std::vector<KnownChange> knownChanges_;
 
     // At most one repaint of a picture per display refresh, however often the
-    // picture changes: a change only arms this timer towards the next refresh.
-    // The paint of the empty area before the first picture does not count, so
-    // the first frame goes on screen at once.
+    // picture changes: a change that comes sooner only arms this timer towards
+    // the next refresh. The paint of the empty area before the first picture
+    // does not count, so the first frame goes on screen at once.
     QTimer repaintTimer_;
     QElapsedTimer sinceLastPicturePaint_;
 
