@@ -138,8 +138,10 @@ PictureRef DecodeJpeg(std::span<const std::uint8_t> jpeg, int width, int height)
 ParallelFrameDecoding::ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned threads)
     : jpegs_(jpegs)
 {
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
+    if (threads == 0) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        threads = cores > 3 ? cores - 2 : 1;
+    }
     threads = std::min<unsigned>(threads, kHolderCount);
 
     auto next = std::make_shared<std::atomic<int>>(0);

@@ -39,7 +39,9 @@ using HolderPictures = std::array<PictureRef, kHolderCount>;
 // The JPEG bytes must stay alive until join() has returned.
 class ParallelFrameDecoding {
 public:
-    // `threads` 0 uses every core.
+    // `threads` 0 leaves two cores to the window's start-up and the display
+    // server, whose work the first frame waits for as much as for the
+    // decoding, and uses the rest.
     explicit ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned threads = 0);
     ~ParallelFrameDecoding();
 
