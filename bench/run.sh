@@ -5,12 +5,13 @@
 #   1. exec to the first frame visible (paired runs floor, gelmor, floor ...)
 #   2. tick rate over 10 s at 50, 2 and 1 ms, and at 1 ms under a stream of
 #      pointer moves (counted by a bench build with a counter on its events)
-#   3. CPU (user + sys, from /proc) of the real program at 50 and 1 ms, with
-#      the X server's beside it, and the paint rate against the refresh rate
+#   3. CPU (on-CPU time, from /proc) of the real program at 50 ms over 20 s
+#      and at 1 ms over 5 s, with the X server's beside it, and the paint
+#      rate against the refresh rate
 #   4. peak resident size (VmHWM) of the program and of the floor
 #   5. cost of one tick of the window's handler (Google Benchmark)
 #
-#   bench/run.sh                     # builds into build-bench/, about 5 minutes
+#   bench/run.sh                     # builds into build-bench/, about 6 minutes
 #   BUILD_DIR=/tmp/b RUNS=7 PAIRS=15 bench/run.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,7 +46,6 @@ mkdir -m 700 "$work/runtime"
 export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
 
 title="           Gelmor"
-hz="$(getconf CLK_TCK)"
 # Window-relative pixels where a pointer move sets 1 ms and 2 ms.
 one_ms=(300 300)
 two_ms=(950 620)
@@ -59,7 +59,11 @@ stats() {
 }
 row() { printf '%-44s %-26s %-22s %s\n' "$@"; }
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# On-CPU nanoseconds of a process: the scheduler's own count, summed over its
+# live threads. /proc/<pid>/stat counts clock ticks (1/100 s here), which over
+# a few seconds cannot tell 1.4 % from 1.6 %; schedstat is exact to the
+# nanosecond. The decoding threads have ended long before the window opens.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 # --- 1 and 4: start-up and peak memory, paired with the floor ---------------
 "$build/bench/first_frame_probe" "$build/bench/floor_window" "$build/gelmor" "$pairs" >"$work/start"
@@ -95,26 +99,27 @@ for _ in $(seq "$runs"); do
 done
 
 # --- 3: CPU of the real program, from outside --------------------------------
-# cpu_run <label> [x y]: user + sys over 5 s, of the program and of Xvfb.
+# cpu_run <label> <seconds> [x y]: on-CPU time over the window, of the program
+# and of Xvfb, as % of one core.
 cpu_run() {
     "$build/bench/pointer_driver" park
     "$build/gelmor" >/dev/null 2>&1 &
     local pid=$!
-    if [ $# -ge 3 ]; then
-        "$build/bench/pointer_driver" "$title" "$2" "$3"
+    if [ $# -ge 4 ]; then
+        "$build/bench/pointer_driver" "$title" "$3" "$4"
     fi
     sleep 1.5
     local p0 x0 t0 p1 x1 t1
-    p0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(date +%s.%N)
-    sleep 5
-    p1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(date +%s.%N)
-    echo "$1 $(awk -v a="$p0" -v b="$p1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" -v hz="$hz" \
-        'BEGIN { printf "%.2f %.2f", 100 * (b - a) / hz / (e - s), 100 * (d - c) / hz / (e - s) }')" >>"$work/cpu"
+    p0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xvfb_pid"); t0=$(date +%s%N)
+    sleep "$2"
+    p1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xvfb_pid"); t1=$(date +%s%N)
+    echo "$1 $(awk -v a="$p0" -v b="$p1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" \
+        'BEGIN { printf "%.3f %.3f", 100 * (b - a) / (e - s), 100 * (d - c) / (e - s) }')" >>"$work/cpu"
     kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 for _ in $(seq "$runs"); do
-    cpu_run 50
-    cpu_run 1 "${one_ms[@]}"
+    cpu_run 50 20
+    cpu_run 1 5 "${one_ms[@]}"
 done
 
 # --- 5: one tick of the handler ----------------------------------------------
