@@ -52,7 +52,7 @@ public:
     float XYold = 0.0f;    // X + Y of the previous pointer move
 
 private:
-    friend class GelmorInspector;  // read-only access for tests
+    friend class FrameTableView;  // read-only access for tests
 
     Platform& platform_;
     FrameTable frames;

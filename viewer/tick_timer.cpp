@@ -37,14 +37,15 @@ bool TickTimer::arm(std::int32_t milliseconds)
 {
     if (fd_ < 0)
         return false;
-    itimerspec spec{};
+    // The first deadline is one period away, and each later one a period
+    // after the last; an all-zero setting disarms the timer.
+    itimerspec period{};
     if (milliseconds > 0) {
-        spec.it_interval.tv_sec = milliseconds / 1000;
-        spec.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
-        spec.it_value = spec.it_interval;
+        period.it_interval.tv_sec = milliseconds / 1000;
+        period.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
+        period.it_value = period.it_interval;
     }
-    // An all-zero value disarms the timer.
-    return timerfd_settime(fd_, 0, &spec, nullptr) == 0;
+    return timerfd_settime(fd_, 0, &period, nullptr) == 0;
 }
 
 int TickTimer::setInterval(std::int32_t milliseconds)

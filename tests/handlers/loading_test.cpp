@@ -25,7 +25,7 @@ TEST(Loading, WithoutInputFillsTheTableAndStartsTheForwardRun)
     EXPECT_EQ(w.platform.calls(), quietActivationLog());
     EXPECT_EQ(w.platform.pendingEventsCalls(), 31);
     for (int slot = 0; slot < 32; ++slot) {
-        EXPECT_EQ(GelmorInspector::slot(w.window, slot), w.platform.pictureOf(slot + 1)) << "slot " << slot;
+        EXPECT_EQ(FrameTableView::slot(w.window, slot), w.platform.pictureOf(slot + 1)) << "slot " << slot;
     }
     for (int slot = 32; slot < 36; ++slot) EXPECT_EQ(w.holderInSlot(slot), 0) << "slot " << slot;
     EXPECT_EQ(w.runState(), kStartupRun);

@@ -4,7 +4,7 @@
 // must hold; nothing may end the program but the Esc that closes each run.
 
 #include "gelmor.h"
-#include "gelmor_inspector.h"
+#include "frame_table_view.h"
 #include "jpeg_decoder.h"
 #include "picture_widget.h"
 #include "qt_platform.h"
@@ -90,7 +90,7 @@ public:
     void noteLoadingProgress()
     {
         int filled = 0;
-        while (filled < 32 && GelmorInspector::slot(window_, filled))
+        while (filled < 32 && FrameTableView::slot(window_, filled))
             ++filled;
         fillLevelsSeen.insert(filled);
     }
@@ -286,7 +286,7 @@ TEST_F(EventStorm, RunTimeErrorDuringLoadingEndsTheProgramThere)
     EXPECT_EQ(events.moves, 1);
     EXPECT_EQ(events.keys, 0) << "a key queued after the move was handled";
     EXPECT_EQ(events.handlersAfterEnding, 0);
-    EXPECT_FALSE(GelmorInspector::slot(window, 2)) << "loading went on after the error";
+    EXPECT_FALSE(FrameTableView::slot(window, 2)) << "loading went on after the error";
 }
 
 } // namespace

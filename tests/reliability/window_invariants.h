@@ -6,7 +6,7 @@
 // 0 or 1, and after a tick Picture1 shows the table's slot 16 x hl + l.
 
 #include "gelmor.h"
-#include "gelmor_inspector.h"
+#include "frame_table_view.h"
 
 #include <string>
 
@@ -33,7 +33,7 @@ inline std::string FieldViolation(const Gelmor& w)
     if (w.nm != 0 && w.nm != 1)
         return field("nm", w.nm);
     for (std::int32_t slot = 32; slot < 36; ++slot)
-        if (GelmorInspector::slot(w, slot))
+        if (FrameTableView::slot(w, slot))
             return "slot " + std::to_string(slot) + " holds a picture";
     return {};
 }
@@ -41,7 +41,7 @@ inline std::string FieldViolation(const Gelmor& w)
 // The slot a tick must have shown, read from the table.
 inline const PictureRef& SlotToShow(const Gelmor& w)
 {
-    return GelmorInspector::slot(w, 16 * w.hl + w.l);
+    return FrameTableView::slot(w, 16 * w.hl + w.l);
 }
 
 } // namespace gelmor::testing

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gelmor.h"
-#include "gelmor_inspector.h"
+#include "frame_table_view.h"
 #include "scripted_platform.h"
 
 #include <cstdint>
@@ -59,7 +59,7 @@ public:
     }
 
     // The holder whose picture a slot of the table holds; 0 when empty.
-    int holderInSlot(int slot) const { return ScriptedPlatform::holderOf(GelmorInspector::slot(window, slot)); }
+    int holderInSlot(int slot) const { return ScriptedPlatform::holderOf(FrameTableView::slot(window, slot)); }
     int shownHolder() const { return platform.lastShownHolder(); }
 };
 

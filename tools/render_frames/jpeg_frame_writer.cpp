@@ -49,7 +49,7 @@ void configure(jpeg_compress_struct& cinfo)
     cinfo.smoothing_factor = 0;
     cinfo.dct_method = JDCT_ISLOW;
 
-    // The default density is a 1:1 aspect ratio with no unit.
+    // The default density is a 1:1 pixel ratio with no unit.
     cinfo.write_JFIF_header = TRUE;
     cinfo.JFIF_major_version = 1;
     cinfo.JFIF_minor_version = 1;

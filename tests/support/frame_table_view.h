@@ -5,7 +5,7 @@
 namespace gelmor {
 
 // Read-only view of the window's private picture table, for tests.
-class GelmorInspector {
+class FrameTableView {
 public:
     static const PictureRef& slot(const Gelmor& window, std::int32_t index) { return window.frames.at(index); }
 };
