@@ -20,12 +20,6 @@ QSize TwipsToPixels(std::int32_t width, std::int32_t height)
     return {width / kTwipsPerPixel, height / kTwipsPerPixel};
 }
 
-// Failed calls that a handler did not raise itself are run-time errors too.
-RuntimeError AsRuntimeError(const std::exception& error)
-{
-    return RuntimeError(RuntimeError::Kind::PlatformCall, error.what());
-}
-
 } // namespace
 
 QtPlatform::QtPlatform(const WindowDescription& description, HolderPictures pictures)
@@ -116,21 +110,12 @@ void QtPlatform::deliver(Handler&& handler)
             ending_reason_ = std::current_exception();
         endProgram(ended.status);
     } catch (const RuntimeError& error) {
-        if (!ending_) {
-            ending_reason_ = std::current_exception();
-            failWith(RuntimeErrorLine(error));
-        }
+        failWith(error);
     } catch (const std::exception& error) {
-        if (!ending_) {
-            ending_reason_ = std::make_exception_ptr(AsRuntimeError(error));
-            failWith(RuntimeErrorLine(AsRuntimeError(error)));
-        }
+        // Failed calls that a handler did not raise itself are run-time errors too.
+        failWith(RuntimeError(RuntimeError::Kind::PlatformCall, error.what()));
     } catch (...) {
-        if (!ending_) {
-            const RuntimeError unknown(RuntimeError::Kind::PlatformCall, "unknown failure");
-            ending_reason_ = std::make_exception_ptr(unknown);
-            failWith(RuntimeErrorLine(unknown));
-        }
+        failWith(RuntimeError(RuntimeError::Kind::PlatformCall, "unknown failure"));
     }
 }
 
@@ -146,10 +131,14 @@ void QtPlatform::endProgram(int status)
     QCoreApplication::exit(status);
 }
 
-void QtPlatform::failWith(const std::string& line)
+void QtPlatform::failWith(const RuntimeError& error)
 {
-    errorLine_ = line;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    // Only the first error counts: the program is already ending after it.
+    if (ending_)
+        return;
+    ending_reason_ = std::make_exception_ptr(error);
+    errorLine_ = RuntimeErrorLine(error);
+    std::fprintf(stderr, "%s\n", errorLine_.c_str());
     std::fflush(stderr);
     endProgram(1);
 }

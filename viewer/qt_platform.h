@@ -66,7 +66,7 @@ private:
     void deliver(Handler&& handler);
     bool takePictures();
     void endProgram(int status);
-    void failWith(const std::string& line);
+    void failWith(const RuntimeError& error);
 
     std::unique_ptr<MainWindow> window_;
     PictureWidget* picture1_ = nullptr;  // owned by window_
