@@ -1,5 +1,5 @@
 #include "jpeg_decoder.h"
-#include "test_jpeg.h"
+#include "hand_built_description.h"
 
 #include <gtest/gtest.h>
 

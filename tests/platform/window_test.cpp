@@ -1,7 +1,7 @@
 #include "main_window.h"
 #include "picture_widget.h"
 #include "qt_platform.h"
-#include "test_jpeg.h"
+#include "hand_built_description.h"
 #include "tick_timer.h"
 
 #include <gtest/gtest.h>

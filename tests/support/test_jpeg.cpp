@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 
 #include <jpeglib.h>
 
 namespace gelmor::test {
 
 std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components,
-                                     const std::function<Rgb(int x, int y)>& colour)
+                                     const std::function<Rgb(int x, int y)>& colour, int quality)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -24,7 +23,7 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components,
     info.input_components = components;
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
 
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
@@ -49,42 +48,6 @@ std::vector<std::uint8_t> EncodeJpeg(int width, int height, int components,
     std::vector<std::uint8_t> bytes(buffer, buffer + size);
     std::free(buffer);
     return bytes;
-}
-
-std::vector<std::uint8_t> FlatFrameJpeg(Rgb colour)
-{
-    return EncodeJpeg(kFrameWidth, kFrameHeight, 3, [colour](int, int) { return colour; });
-}
-
-Rgb HolderColour(int holder)
-{
-    // Steps of 7 stay far apart after JPEG rounding.
-    return {static_cast<std::uint8_t>(holder * 7), static_cast<std::uint8_t>(255 - holder * 7), 128};
-}
-
-HandBuiltDescription MakeDescription()
-{
-    HandBuiltDescription built;
-    WindowDescription& d = built.description;
-    d.formName = "Gelmor";
-    d.caption = "           Gelmor full-crosshead design (lubricant control)       Both piston skirts "
-                "(press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse"
-                "        ESC to Quit";
-    d.clientLeft = 45;
-    d.clientTop = 435;
-    d.clientWidth = 15030;
-    d.clientHeight = 9645;
-    d.pictureWidth = 15030;
-    d.pictureHeight = 11520;
-    d.scaleWidth = 14.882728f;
-    d.scaleHeight = 29.84375f;
-    d.timerInterval = 50;
-    for (int k = 1; k <= kHolderCount; ++k) {
-        built.jpegs[k - 1] = FlatFrameJpeg(HolderColour(k));
-        d.holderJpeg[k - 1] = built.jpegs[k - 1];
-        d.holderRect[k - 1] = {0, 0, 15000, 9600};
-    }
-    return built;
 }
 
 } // namespace gelmor::test
