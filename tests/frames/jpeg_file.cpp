@@ -1,6 +1,7 @@
 #include "jpeg_file.h"
 
-#include <csetjmp>
+#include "jpeg_error_trap.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -50,21 +51,6 @@ private:
     const Bytes& data_;
     std::size_t pos_ = 0;
 };
-
-struct ErrorTrap {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onFatalError(j_common_ptr cinfo)
-{
-    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, trap->message);
-    std::longjmp(trap->jump, 1);
-}
-
-void onMessage(j_common_ptr, int) {}
 
 } // namespace
 
@@ -130,11 +116,9 @@ bool splitJpeg(const Bytes& file, JpegLayout& layout, std::string& error)
 bool decodeJpeg(const Bytes& file, RgbImage& image, std::string& error)
 {
     jpeg_decompress_struct cinfo;
-    ErrorTrap trap;
+    frames::JpegErrorTrap trap;
     std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = onFatalError;
-    trap.manager.emit_message = onMessage;
+    cinfo.err = trap.install();
     if (setjmp(trap.jump)) {
         error = trap.message;
         jpeg_destroy_decompress(&cinfo);

@@ -1,6 +1,7 @@
 #include "jpeg_frame_writer.h"
 
-#include <csetjmp>
+#include "jpeg_error_trap.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,23 +10,6 @@
 
 namespace frames {
 namespace {
-
-// libjpeg reports fatal errors through a callback that must not return;
-// jump back to the encoder with the message instead of letting it exit.
-struct ErrorTrap {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onFatalError(j_common_ptr cinfo)
-{
-    auto* trap = reinterpret_cast<ErrorTrap*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, trap->message);
-    std::longjmp(trap->jump, 1);
-}
-
-void onMessage(j_common_ptr, int) {}
 
 // Everything that shapes the file's bytes is set here, explicitly, rather
 // than trusted to the library's defaults.
@@ -70,11 +54,9 @@ bool encodeFrameJpeg(const QImage& image, std::vector<unsigned char>& out, std::
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
     jpeg_compress_struct cinfo;
-    ErrorTrap trap;
+    JpegErrorTrap trap;
     std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&trap.manager);
-    trap.manager.error_exit = onFatalError;
-    trap.manager.emit_message = onMessage;
+    cinfo.err = trap.install();
 
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
