@@ -12,6 +12,8 @@
 #include "jpeg_decoder.h"
 #include "window_description.h"
 
+#include "x_windows.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -71,29 +73,6 @@ std::vector<unsigned long> FloorSamples()
     return std::vector<unsigned long>(std::size(kRows) * SampleColumns().size(), 0x336699u);
 }
 
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// The top-level window whose name starts with `titlePrefix`, or 0.
-Window FindWindow(Display* display, const char* titlePrefix)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::strncmp(name, titlePrefix, std::strlen(titlePrefix)) == 0)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
 // Reads one row at a time (4 kB each), so that polling loads the server far
 // less than the program under test does.
 bool ShowsExpected(Display* display, Window window, const std::vector<unsigned long>& expected)
@@ -150,7 +129,7 @@ Result OneRun(Display* display, const Target& target)
     Window window = 0;
     while (Clock::now() - start < std::chrono::seconds(20)) {
         if (!window)
-            window = FindWindow(display, target.titlePrefix);
+            window = bench::FindWindow(display, target.titlePrefix, false);
         if (window && ShowsExpected(display, window, target.expected)) {
             result.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
@@ -186,7 +165,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "first_frame_probe: cannot open the display\n");
         return 1;
     }
-    XSetErrorHandler(IgnoreXErrors);
+    XSetErrorHandler(bench::IgnoreXErrors);
     const Target targets[] = {
         {argv[1], "floor", "gelmor bench floor", FloorSamples()},
         {argv[2], "gelmor", "           Gelmor full-crosshead", FrameOneSamples()},

@@ -8,6 +8,8 @@
 //       between (x, y) and (x + 1, y) at the given rate for that long. Each
 //       move reaches the window as a pointer-motion event, as a mouse's does.
 
+#include "x_windows.h"
+
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -21,30 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Window FindWindow(Display* display, const char* titlePrefix)
-{
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            XWindowAttributes attributes;
-            if (std::strncmp(name, titlePrefix, std::strlen(titlePrefix)) == 0 &&
-                XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-                found = children[i];
-            XFree(name);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,7 +32,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pointer_driver: cannot open the display\n");
         return 1;
     }
-    XSetErrorHandler(IgnoreXErrors);
+    XSetErrorHandler(bench::IgnoreXErrors);
     if (argc == 2 && std::strcmp(argv[1], "park") == 0) {
         XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 0, 0);
         XSync(display, False);
@@ -67,7 +45,7 @@ int main(int argc, char** argv)
     const int x = std::atoi(argv[2]), y = std::atoi(argv[3]);
     Window window = 0;
     for (const auto start = Clock::now(); !window && Clock::now() - start < std::chrono::seconds(20);) {
-        window = FindWindow(display, argv[1]);
+        window = bench::FindWindow(display, argv[1], true);
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
