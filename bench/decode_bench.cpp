@@ -1,6 +1,6 @@
 // Decoding the 32 embedded frames, as start-up does: on one core, and on all.
 
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "window_description.h"
 
 #include <benchmark/benchmark.h>

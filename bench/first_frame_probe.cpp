@@ -4,7 +4,10 @@
 // same machine load. A run starts the program, polls the server until the
 // window's client area shows the expected pixels along three rows (frame 1
 // for the program, the floor's flat colour for the floor), waits a moment,
-// reads the peak resident size (VmHWM) from /proc and ends the program.
+// reads the peak resident size (VmHWM) from /proc and ends the program. The
+// program's decoded frames live in a shared block whose pages it maps only as
+// it first shows them; the part not yet mapped is added, so that the figure
+// counts every frame's pixels.
 //
 // usage: first_frame_probe <floor program> <program> [pairs]
 // prints one line per run: "<floor|gelmor> <milliseconds> <VmHWM kB>"
@@ -111,6 +114,27 @@ long PeakResidentKb(pid_t pid)
     return -1;
 }
 
+// Kilobytes of shared anonymous mappings (the program's frame block) that
+// are not yet resident in the process's own page tables.
+long UnmappedSharedKb(pid_t pid)
+{
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool inShared = false;
+    long size = 0, unmapped = 0;
+    while (std::getline(smaps, line)) {
+        if (line.find("/dev/zero (deleted)") != std::string::npos) {
+            inShared = true;
+        } else if (inShared && line.rfind("Size:", 0) == 0) {
+            size = std::strtol(line.c_str() + 5, nullptr, 10);
+        } else if (inShared && line.rfind("Rss:", 0) == 0) {
+            unmapped += size - std::strtol(line.c_str() + 4, nullptr, 10);
+            inShared = false;
+        }
+    }
+    return unmapped;
+}
+
 struct Result {
     double milliseconds = -1;
     long peakKb = -1;
@@ -143,7 +167,7 @@ Result OneRun(Display* display, const Target& target)
     if (pid) {
         // The program's loading and the floor's settling are over well within this.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        result.peakKb = PeakResidentKb(pid);
+        result.peakKb = PeakResidentKb(pid) + UnmappedSharedKb(pid);
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }

@@ -8,7 +8,8 @@
 #   3. CPU (on-CPU time, from /proc) of the real program at 50 ms over 20 s
 #      and at 1 ms over 5 s, with the X server's beside it, and the paint
 #      rate against the refresh rate
-#   4. peak resident size (VmHWM) of the program and of the floor
+#   4. peak resident size (VmHWM) of the program, with its whole frame block,
+#      and of the floor
 #   5. cost of one tick of the window's handler (Google Benchmark)
 #
 #   bench/run.sh                     # builds into build-bench/, about 6 minutes
@@ -145,7 +146,7 @@ row "   X server CPU % at 1 ms (reported)" "$(pick 1 3 "$work/cpu" | stats 2)" "
 row "   paints/s at 1 ms (display refresh $(pick refresh 2 "$work/ticks" | head -n1) Hz)" \
     "$(pick 1 3 "$work/ticks" | stats 1)" "" "<= refresh"
 floor_peak_mb="$(pick floor 3 "$work/start" | stats 1 | awk -F' / ' '{ print $2 / 1024 }')"
-row "4. peak RSS, VmHWM (MB)" "$(pick gelmor 3 "$work/start" | awk '{ print $1 / 1024 }' | stats 1)" \
+row "4. peak RSS, VmHWM + frame block (MB)" "$(pick gelmor 3 "$work/start" | awk '{ print $1 / 1024 }' | stats 1)" \
     "$(pick floor 3 "$work/start" | awk '{ print $1 / 1024 }' | stats 1)" \
     "$(awk -v f="$floor_peak_mb" 'BEGIN { printf "<= %.1f (frames 81.9 + floor + 5)", 81.92 + f + 5 }')"
 row "5. one tick of the handler (ns, CPU time)" "$(stats 1 <"$work/handler")" "" "well under 1000"

@@ -1,15 +1,13 @@
 #include "jpeg_decoder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include <jpeglib.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace gelmor {
 
@@ -48,7 +46,7 @@ constexpr J_COLOR_SPACE kNativeRgb32 =
 struct DecodeState {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
-    std::shared_ptr<Picture> picture;
+    std::uint32_t* pixels = nullptr;
     bool created = false;
     ~DecodeState()
     {
@@ -91,13 +89,9 @@ std::string DecodeInto(DecodeState& state, std::span<const std::uint8_t> jpeg, i
     if (state.info.output_components != 4)
         return "the decoder gave no 32-bit output";
 
-    state.picture->width = width;
-    state.picture->height = height;
-    state.picture->pixels = std::make_unique_for_overwrite<std::uint32_t[]>(
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     // Rows go straight into the picture's own pixels, as many as the decoder
     // produces per call (one MCU row), so nothing is copied afterwards.
-    auto* bytes = reinterpret_cast<JSAMPLE*>(state.picture->pixels.get());
+    auto* bytes = reinterpret_cast<JSAMPLE*>(state.pixels);
     const std::size_t stride = static_cast<std::size_t>(width) * 4u;
     constexpr JDIMENSION kMaxRowsPerCall = 16;
     JSAMPROW rows[kMaxRowsPerCall];
@@ -118,68 +112,33 @@ std::string DecodeInto(DecodeState& state, std::span<const std::uint8_t> jpeg, i
     return {};
 }
 
-// Nice value of the decoding threads; Linux sets it per thread.
-constexpr int kWorkerNiceness = 5;
-
 } // namespace
 
-PictureRef DecodeJpeg(std::span<const std::uint8_t> jpeg, int width, int height)
+void DecodeJpegInto(std::span<const std::uint8_t> jpeg, int width, int height, std::span<std::uint32_t> pixels)
 {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw JpegDecodeError("the pixel block does not fit the picture size");
     if (jpeg.empty())
         throw JpegDecodeError("the JPEG file is empty");
     DecodeState state;
-    state.picture = std::make_shared<Picture>();
+    state.pixels = pixels.data();
     const std::string error = DecodeInto(state, jpeg, width, height);
     if (!error.empty())
         throw JpegDecodeError(error);
-    return state.picture;
 }
 
-ParallelFrameDecoding::ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned threads)
-    : jpegs_(jpegs)
+PictureRef DecodeJpeg(std::span<const std::uint8_t> jpeg, int width, int height)
 {
-    if (threads == 0) {
-        const unsigned cores = std::thread::hardware_concurrency();
-        threads = cores > 3 ? cores - 2 : 1;
-    }
-    threads = std::min<unsigned>(threads, kHolderCount);
-
-    auto next = std::make_shared<std::atomic<int>>(0);
-    workers_.reserve(threads);
-    for (unsigned t = 0; t < threads; ++t) {
-        workers_.emplace_back([this, next] {
-            // The thread that started the decoding has the start-up of the
-            // window to do meanwhile, which ends no sooner for waiting on a
-            // core: the workers yield to it.
-            setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
-            for (int k = next->fetch_add(1); k < kHolderCount; k = next->fetch_add(1)) {
-                try {
-                    pictures_[k] = DecodeJpeg(jpegs_[k], kFrameWidth, kFrameHeight);
-                } catch (const std::exception& error) {
-                    errors_[k] = error.what();
-                }
-            }
-        });
-    }
-}
-
-ParallelFrameDecoding::~ParallelFrameDecoding() { waitForWorkers(); }
-
-void ParallelFrameDecoding::waitForWorkers()
-{
-    for (auto& worker : workers_)
-        if (worker.joinable())
-            worker.join();
-}
-
-HolderPictures ParallelFrameDecoding::join()
-{
-    waitForWorkers();
-    for (int k = 0; k < kHolderCount; ++k)
-        if (!errors_[k].empty())
-            throw JpegDecodeError("the picture of Image" + std::to_string(k + 1) +
-                                  " cannot be used: " + errors_[k]);
-    return pictures_;
+    if (width <= 0 || height <= 0)
+        throw JpegDecodeError("the picture size is not positive");
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    auto picture = std::make_shared<Picture>();
+    picture->width = width;
+    picture->height = height;
+    picture->pixels = std::make_shared_for_overwrite<std::uint32_t[]>(count);
+    DecodeJpegInto(jpeg, width, height, {picture->pixels.get(), count});
+    return picture;
 }
 
 } // namespace gelmor

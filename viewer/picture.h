@@ -6,11 +6,12 @@
 namespace gelmor {
 
 // A decoded frame: 32-bit pixels, 0xFFRRGGBB in native byte order (the layout
-// Qt paints without conversion), rows packed with no padding.
+// Qt paints without conversion), rows packed with no padding. The pixels may
+// be a block of their own or a part of a larger block that they keep alive.
 struct Picture {
     int width = 0;
     int height = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;
+    std::shared_ptr<std::uint32_t[]> pixels;
 
     std::size_t byteCount() const
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "platform.h"
 #include "window_description.h"
 #include "window_events.h"

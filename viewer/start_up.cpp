@@ -2,7 +2,7 @@
 
 #include "app_identity.h"
 #include "gelmor.h"
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "main_window.h"
 #include "qt_platform.h"
 #include "runtime_error_report.h"

@@ -4,7 +4,7 @@
 // rendering against the frame files, never by the window's fields.
 
 #include "gelmor.h"
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "picture_widget.h"
 #include "qt_platform.h"
 #include "reference_frames.h"

@@ -1,10 +1,13 @@
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "hand_built_description.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include <sys/wait.h>
 
 namespace gelmor {
 namespace {
@@ -70,8 +73,12 @@ TEST(ParallelFrameDecoding, GivesEveryHolderItsOwnPictureOnAnyNumberOfThreads)
 {
     const auto built = test::MakeDescription();
     for (const unsigned threads : {1u, 3u, 0u}) {
-        ParallelFrameDecoding decoding(built.description.holderJpeg, threads);
-        const HolderPictures pictures = decoding.join();
+        HolderPictures pictures;
+        {
+            ParallelFrameDecoding decoding(built.description.holderJpeg, threads);
+            pictures = decoding.join();
+        }
+        // The pictures keep their pixels after the decoding is gone.
         for (int k = 1; k <= kHolderCount; ++k) {
             const PictureRef& picture = pictures[static_cast<std::size_t>(k - 1)];
             ASSERT_TRUE(picture) << "Image" << k;
@@ -97,6 +104,19 @@ TEST(ParallelFrameDecoding, NamesTheFirstHolderThatFails)
     } catch (const JpegDecodeError& error) {
         EXPECT_NE(std::string(error.what()).find("Image7 "), std::string::npos) << error.what();
     }
+}
+
+TEST(ParallelFrameDecoding, LeavesNoProcessBehind)
+{
+    const auto built = test::MakeDescription();
+    { ParallelFrameDecoding abandoned(built.description.holderJpeg); }
+    {
+        ParallelFrameDecoding decoding(built.description.holderJpeg);
+        decoding.join();
+    }
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD) << "a decoding process is still there";
 }
 
 } // namespace

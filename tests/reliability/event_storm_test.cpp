@@ -5,7 +5,7 @@
 
 #include "gelmor.h"
 #include "frame_table_view.h"
-#include "jpeg_decoder.h"
+#include "frame_decoding.h"
 #include "picture_widget.h"
 #include "qt_platform.h"
 #include "storm_events.h"
