@@ -31,12 +31,23 @@ fail() {
 }
 
 start_xvfb() {
-    # Xvfb picks a free display itself and writes its number to fd 3.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-    export DISPLAY=":$(head -n1 "$work/display")"
+    # Xvfb picks a free display itself and writes its number to fd 3. When
+    # tests run side by side, a server that ends just as the next one takes
+    # over its number can take the newcomer's socket with it: such a server
+    # is replaced.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+        xvfb_pid=$!
+        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
+        export DISPLAY=":$(head -n1 "$work/display")"
+        xdpyinfo >/dev/null 2>&1 && break
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        [ "$attempt" -lt 5 ] || fail "no client can connect to Xvfb on $DISPLAY"
+    done
     mkdir -m 700 "$work/runtime"
 }
 
