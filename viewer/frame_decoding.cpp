@@ -36,27 +36,46 @@ struct FrameOutcome {
 } // namespace
 
 // The frames' pixels, one after the other, then an outcome per frame, in one
-// mapping that a forked child shares. The kernel hands it over zero-filled, so
-// a frame whose decoder never got to it reads as not decoded.
+// memory file that a forked child shares, and that the display server can map
+// to copy frames to the screen straight from it. The kernel hands it over
+// zero-filled, so a frame whose decoder never got to it reads as not decoded.
 class FrameBlock {
 public:
     static std::shared_ptr<FrameBlock> Map()
     {
-        void* start = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-        if (start == MAP_FAILED)
+        // Without a memory file, shared memory of no file still serves the
+        // child; frames are then sent to the display server another way.
+        int file = memfd_create("gelmor frames", MFD_CLOEXEC);
+        if (file >= 0 && ftruncate(file, static_cast<off_t>(kSize)) != 0) {
+            close(file);
+            file = -1;
+        }
+        void* start = file >= 0 ? mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
+                                : mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (start == MAP_FAILED) {
+            if (file >= 0)
+                close(file);
             return nullptr;
-        return std::shared_ptr<FrameBlock>(new FrameBlock(static_cast<std::byte*>(start)));
+        }
+        return std::shared_ptr<FrameBlock>(new FrameBlock(static_cast<std::byte*>(start), file));
     }
 
-    ~FrameBlock() { munmap(start_, kSize); }
+    ~FrameBlock()
+    {
+        munmap(start_, kSize);
+        if (file_ >= 0)
+            close(file_);
+    }
+
+    int file() const { return file_; }
+    static std::size_t offset(int k) { return static_cast<std::size_t>(k) * kFrameBytes; }
 
     FrameBlock(const FrameBlock&) = delete;
     FrameBlock& operator=(const FrameBlock&) = delete;
 
     std::span<std::uint32_t> pixels(int k) const
     {
-        return {reinterpret_cast<std::uint32_t*>(start_ + static_cast<std::size_t>(k) * kFrameBytes),
-                kPixelsPerFrame};
+        return {reinterpret_cast<std::uint32_t*>(start_ + offset(k)), kPixelsPerFrame};
     }
 
     FrameOutcome& outcome(int k) const
@@ -70,9 +89,10 @@ private:
     static_assert(kFrameBytes % 4096 == 0);
     static constexpr std::size_t kSize = kHolderCount * (kFrameBytes + sizeof(FrameOutcome));
 
-    explicit FrameBlock(std::byte* start) : start_(start) {}
+    FrameBlock(std::byte* start, int file) : start_(start), file_(file) {}
 
     std::byte* start_;
+    int file_;
 };
 
 namespace {
@@ -254,6 +274,8 @@ HolderPictures ParallelFrameDecoding::join()
         picture->height = kFrameHeight;
         // A part of the block that keeps the whole block alive.
         picture->pixels = std::shared_ptr<std::uint32_t[]>(block_, block_->pixels(k).data());
+        picture->sharedFile = block_->file();
+        picture->sharedOffset = FrameBlock::offset(k);
         pictures[static_cast<std::size_t>(k)] = std::move(picture);
     }
     return pictures;

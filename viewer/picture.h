@@ -13,6 +13,12 @@ struct Picture {
     int height = 0;
     std::shared_ptr<std::uint32_t[]> pixels;
 
+    // Where the pixels lie in a memory file that another process (the
+    // display server) can map: its descriptor, open as long as the pixels
+    // live, and their offset in it. -1 for pixels in private memory.
+    int sharedFile = -1;
+    std::size_t sharedOffset = 0;
+
     std::size_t byteCount() const
     {
         return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;

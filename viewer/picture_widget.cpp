@@ -53,6 +53,14 @@ PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     // Every pixel is painted here, either the picture or the background.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // On X the frames go from their memory file to the screen with no copy
+    // on this side, which a Qt back buffer would add at every change.
+    screenOutput_ = XPictureOutput::ForApplication();
+    if (screenOutput_) {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 
     repaintTimer_.setSingleShot(true);
     repaintTimer_.setTimerType(Qt::PreciseTimer);
@@ -120,18 +128,58 @@ QRegion PictureWidget::changedSinceShown(const PictureRef& picture)
     return knownChanges_.back().area;
 }
 
+QPaintEngine* PictureWidget::paintEngine() const
+{
+    return screenOutput_ ? nullptr : QWidget::paintEngine();
+}
+
+void PictureWidget::stopPaintingOnScreen()
+{
+    screenOutput_.reset();
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    setAttribute(Qt::WA_NoSystemBackground, false);
+    onScreenKnown_ = false;
+    update();
+}
+
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
     // Picture1 reaches below the window; only what can be seen is ever painted.
     const QRegion needed =
         (onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion()) & visibleRegion();
+    if (picture_ && picture_->pixels)
+        sinceLastPicturePaint_.start();
+    if (screenOutput_) {
+        if (!screenOutput_->paint(static_cast<std::uint32_t>(winId()), picture_.get(), event->region(),
+                                  palette().window().color().rgb())) {
+            // The window's pixels are not laid out as the pictures' are: Qt
+            // converts them from now on.
+            QMetaObject::invokeMethod(this, &PictureWidget::stopPaintingOnScreen, Qt::QueuedConnection);
+            return;
+        }
+    } else {
+        paintWithQt(event);
+    }
+
+    if (needed.subtracted(event->region()).isEmpty()) {
+        onScreen_ = picture_;
+        onScreenKnown_ = true;
+    } else {
+        // Part of the change is still to paint, and the screen a mix of two
+        // pictures: the next repaint covers the whole area.
+        onScreenKnown_ = false;
+        if (!repaintTimer_.isActive())
+            repaintTimer_.start(0);
+    }
+}
+
+void PictureWidget::paintWithQt(QPaintEvent* event)
+{
     // The picture's own pixels, wrapped, not copied: 0xFFRRGGBB is Qt's RGB32.
     QImage image;
-    if (picture_ && picture_->pixels) {
-        sinceLastPicturePaint_.start();
+    if (picture_ && picture_->pixels)
         image = QImage(reinterpret_cast<const uchar*>(picture_->pixels.get()), picture_->width,
                        picture_->height, picture_->width * 4, QImage::Format_RGB32);
-    }
     QPainter painter(this);
     const QRegion background = image.isNull() ? event->region()
                                               : event->region().subtracted(QRegion(image.rect()));
@@ -144,17 +192,6 @@ void PictureWidget::paintEvent(QPaintEvent* event)
             painter.setClipRect(rect);
             painter.drawImage(rect.topLeft(), image, rect);
         }
-
-    if (needed.subtracted(event->region()).isEmpty()) {
-        onScreen_ = picture_;
-        onScreenKnown_ = true;
-    } else {
-        // Part of the change is still to paint, and the screen a mix of two
-        // pictures: the next repaint covers the whole area.
-        onScreenKnown_ = false;
-        if (!repaintTimer_.isActive())
-            repaintTimer_.start(0);
-    }
 }
 
 QPair<float, float> PictureWidget::toUserScale(QPointF pixel) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture.h"
+#include "x_picture_output.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -37,6 +38,10 @@ public:
     // coordinate computed in double and rounded once to float.
     QPair<float, float> toUserScale(QPointF pixel) const;
 
+    // Painting on an X server goes straight to the area's own window, with
+    // no back buffer (see XPictureOutput); elsewhere Qt paints it as usual.
+    QPaintEngine* paintEngine() const override;
+
 signals:
     void clicked();
     void doubleClicked();
@@ -54,6 +59,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void paintWithQt(QPaintEvent* event);
+    void stopPaintingOnScreen();
     void scheduleRepaint();
     void repaintChangedArea();
     QRegion changedSinceShown(const PictureRef& picture);
@@ -62,6 +69,7 @@ private:
     UserScale scale_;
     QSize pixelSize_;
     PictureRef picture_;
+    std::unique_ptr<XPictureOutput> screenOutput_;
 
     // What the area shows everywhere, as far as the paints so far tell: a
     // change of picture repaints only where the new one differs from it. A

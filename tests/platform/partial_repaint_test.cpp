@@ -1,7 +1,8 @@
 // A change of picture repaints only where the new picture differs from the
 // one on screen. These tests check that the area found covers every changed
 // pixel, and that the window, after any run of changes, shows exactly the
-// last picture.
+// last picture. They run offscreen and again on an X server, where the
+// pictures go to the screen without Qt's back buffer.
 
 #include "changed_area.h"
 #include "picture_widget.h"
@@ -18,6 +19,9 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace gelmor {
 namespace {
@@ -40,6 +44,34 @@ std::shared_ptr<Picture> MakePicture(const std::vector<Dot>& dots, std::uint32_t
     for (const Dot& dot : dots)
         picture->pixels[dot.y * kWidth + dot.x] = dotColour;
     return picture;
+}
+
+// Copies of `models` in one memory file, as the program's decoding leaves its
+// frames; the file is closed when the last of them is gone.
+std::vector<PictureRef> InOneMemoryFile(const std::vector<std::shared_ptr<Picture>>& models)
+{
+    const std::size_t count = static_cast<std::size_t>(kWidth) * kHeight;
+    const std::size_t bytes = count * 4 * models.size();
+    const int file = memfd_create("test pictures", MFD_CLOEXEC);
+    if (file < 0 || ftruncate(file, static_cast<off_t>(bytes)) != 0)
+        return {};
+    void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
+    if (start == MAP_FAILED)
+        return {};
+    const std::shared_ptr<std::uint32_t[]> block(static_cast<std::uint32_t*>(start), [=](std::uint32_t* at) {
+        munmap(at, bytes);
+        close(file);
+    });
+    std::vector<PictureRef> pictures;
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        auto picture = std::make_shared<Picture>(*models[i]);
+        picture->pixels = std::shared_ptr<std::uint32_t[]>(block, block.get() + i * count);
+        std::memcpy(picture->pixels.get(), models[i]->pixels.get(), count * 4);
+        picture->sharedFile = file;
+        picture->sharedOffset = i * count * 4;
+        pictures.push_back(picture);
+    }
+    return pictures;
 }
 
 TEST(ChangedArea, CoversEveryChangedPixelAndLittleElse)
@@ -91,23 +123,38 @@ TEST(ChangedArea, IsEmptyForTheSamePixelsAndWholeWhenAPictureIsMissing)
 
 // What the window really shows (its backing store, as the screen grab sees
 // it) must be the last picture, however the changes before it went.
-TEST(PartialRepaint, WindowShowsExactlyTheLastPictureAfterEveryChange)
-{
-    QWidget window;
-    window.setFixedSize(kArea.size());
-    auto* area = new PictureWidget(QSize(1002, 768), UserScale{0, 0, 1, 1}, &window);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+class PartialRepaint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.setFixedSize(kArea.size());
+        area = new PictureWidget(QSize(1002, 768), UserScale{0, 0, 1, 1}, &window);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 
-    const auto shows = [&](const PictureRef& picture) {
+    // The picture in the top-left corner, the background around it.
+    ::testing::AssertionResult shows(const PictureRef& picture)
+    {
         const QImage shot =
             window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < kHeight; ++y)
             if (std::memcmp(shot.constScanLine(y), picture->pixels.get() + y * kWidth, kWidth * 4) != 0)
                 return ::testing::AssertionFailure() << "row " << y << " differs";
+        const QRgb background = area->palette().window().color().rgb();
+        for (const QPoint at : {QPoint(kWidth, 0), QPoint(kArea.width() - 1, kHeight - 1), QPoint(0, kHeight),
+                                QPoint(kArea.width() - 1, kArea.height() - 1)})
+            if (shot.pixel(at) != background)
+                return ::testing::AssertionFailure() << "background differs at " << at.x() << "," << at.y();
         return ::testing::AssertionSuccess();
-    };
+    }
 
+    QWidget window;
+    PictureWidget* area = nullptr;
+};
+
+TEST_F(PartialRepaint, WindowShowsExactlyTheLastPictureAfterEveryChange)
+{
     const auto plain = MakePicture({});
     const auto corner = MakePicture({{kWidth - 1, kHeight - 1}, {0, 0}});
     const auto middle = MakePicture({{500, 320}, {501, 352}, {20, 330}}, 0xFFFF0000u);
@@ -128,6 +175,32 @@ TEST(PartialRepaint, WindowShowsExactlyTheLastPictureAfterEveryChange)
     area->showPicture(middleOther);
     QTest::qWait(40);
     EXPECT_TRUE(shows(middleOther));
+}
+
+// Pictures that live in a memory file, as the frames do, and pictures in
+// private memory, in any order; then a new file that may well get the number
+// of the old one's descriptor, which must not bring back the old pixels.
+TEST_F(PartialRepaint, PicturesInAMemoryFileShowExactlyToo)
+{
+    const auto corner = MakePicture({{kWidth - 1, kHeight - 1}, {0, 0}});
+    const auto middle = MakePicture({{500, 320}, {501, 352}, {20, 330}}, 0xFFFF0000u);
+    std::vector<PictureRef> inFile = InOneMemoryFile({corner, middle});
+    ASSERT_EQ(inFile.size(), 2u);
+    const PictureRef privateOne = MakePicture({{10, 10}}, 0xFF0000FFu);
+    for (const PictureRef& picture : {inFile[0], inFile[1], privateOne, inFile[1], inFile[0]}) {
+        area->showPicture(picture);
+        QTest::qWait(40);
+        EXPECT_TRUE(shows(picture));
+    }
+
+    area->showPicture(nullptr);
+    QTest::qWait(40);
+    inFile.clear();
+    const std::vector<PictureRef> newFile = InOneMemoryFile({MakePicture({{999, 0}}, 0xFF00FF00u)});
+    ASSERT_EQ(newFile.size(), 1u);
+    area->showPicture(newFile[0]);
+    QTest::qWait(40);
+    EXPECT_TRUE(shows(newFile[0]));
 }
 
 } // namespace

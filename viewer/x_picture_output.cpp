@@ -1,0 +1,206 @@
+#include "x_picture_output.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <unistd.h>
+
+namespace gelmor {
+
+namespace {
+
+template <typename Reply>
+struct FreeReply {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
+
+bool SameBlock(const std::weak_ptr<std::uint32_t[]>& known, const std::shared_ptr<std::uint32_t[]>& pixels)
+{
+    return !known.owner_before(pixels) && !pixels.owner_before(known);
+}
+
+} // namespace
+
+std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return nullptr;
+    // The pictures' words are little-endian: the server must read them so.
+    if (std::endian::native != std::endian::little ||
+        xcb_get_setup(connection)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return nullptr;
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(connection, &xcb_shm_id);
+    if (!shm || !shm->present)
+        return nullptr;
+    // Handing the server a file descriptor came with version 1.2.
+    const ReplyPtr<xcb_shm_query_version_reply_t> version(
+        xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
+    if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2))
+        return nullptr;
+    return std::unique_ptr<XPictureOutput>(new XPictureOutput(connection));
+}
+
+XPictureOutput::XPictureOutput(xcb_connection_t* connection) : connection_(connection) {}
+
+XPictureOutput::~XPictureOutput()
+{
+    for (const Segment& segment : segments_)
+        if (segment.id)
+            xcb_shm_detach(connection_, segment.id);
+    if (gc_)
+        xcb_free_gc(connection_, gc_);
+    xcb_flush(connection_);
+}
+
+// Finds out, once per window, whether its pixels have the pictures' layout.
+bool XPictureOutput::prepare(std::uint32_t window)
+{
+    if (window == preparedWindow_)
+        return windowSuits_;
+    preparedWindow_ = window;
+    windowSuits_ = false;
+
+    const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    if (!attributes || !geometry)
+        return false;
+
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
+    bool thirtyTwoBits = false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem; xcb_format_next(&formats))
+        if (formats.data->depth == geometry->depth)
+            thirtyTwoBits = formats.data->bits_per_pixel == 32;
+    bool rgbVisual = false;
+    for (auto screens = xcb_setup_roots_iterator(setup); screens.rem; xcb_screen_next(&screens)) {
+        if (screens.data->root != geometry->root)
+            continue;
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem; xcb_depth_next(&depths)) {
+            if (depths.data->depth != geometry->depth)
+                continue;
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == attributes->visual)
+                    rgbVisual = visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                                visuals.data->red_mask == 0xFF0000u && visuals.data->green_mask == 0xFF00u &&
+                                visuals.data->blue_mask == 0xFFu;
+        }
+    }
+    if (!thirtyTwoBits || !rgbVisual || (geometry->depth != 24 && geometry->depth != 32))
+        return false;
+
+    if (gc_)
+        xcb_free_gc(connection_, gc_);
+    gc_ = xcb_generate_id(connection_);
+    const std::uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    depth_ = geometry->depth;
+    windowSuits_ = true;
+    return true;
+}
+
+// The server's segment for the memory file of `picture`, mapped on first use;
+// 0 where the pixels are in private memory or the server cannot map the file.
+std::uint32_t XPictureOutput::segmentFor(const Picture& picture)
+{
+    if (picture.sharedFile < 0)
+        return 0;
+    std::erase_if(segments_, [this](const Segment& segment) {
+        if (!segment.block.expired())
+            return false;
+        if (segment.id)
+            xcb_shm_detach(connection_, segment.id);
+        return true;
+    });
+    for (const Segment& segment : segments_)
+        if (SameBlock(segment.block, picture.pixels))
+            return segment.id;
+
+    std::uint32_t id = 0;
+    // The connection closes the descriptor it is given once it is sent.
+    const int file = dup(picture.sharedFile);
+    if (file >= 0) {
+        id = xcb_generate_id(connection_);
+        const xcb_void_cookie_t attached = xcb_shm_attach_fd_checked(connection_, id, file, /*read_only=*/1);
+        if (xcb_generic_error_t* error = xcb_request_check(connection_, attached)) {
+            std::free(error);
+            id = 0;
+        }
+    }
+    segments_.push_back({picture.pixels, id});
+    return id;
+}
+
+// Sends the pixels of `rect` down the connection, in as many requests as the
+// server's largest request allows.
+void XPictureOutput::sendRows(std::uint32_t window, const Picture& picture, const QRect& rect)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(rect.width()) * 4;
+    const std::size_t largest = static_cast<std::size_t>(xcb_get_maximum_request_length(connection_)) * 4;
+    const int rowsPerRequest = static_cast<int>(std::max<std::size_t>(1, (largest - 64) / rowBytes));
+    std::vector<std::uint8_t> rows;
+    for (int top = rect.top(); top <= rect.bottom(); top += rowsPerRequest) {
+        const int count = std::min(rowsPerRequest, rect.bottom() + 1 - top);
+        rows.resize(rowBytes * static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r)
+            std::memcpy(rows.data() + rowBytes * static_cast<std::size_t>(r),
+                        picture.pixels.get() + static_cast<std::size_t>(top + r) * picture.width + rect.left(),
+                        rowBytes);
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, static_cast<std::uint16_t>(rect.width()),
+                      static_cast<std::uint16_t>(count), static_cast<std::int16_t>(rect.left()),
+                      static_cast<std::int16_t>(top), 0, depth_, static_cast<std::uint32_t>(rows.size()),
+                      rows.data());
+    }
+}
+
+bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background)
+{
+    if (!prepare(window))
+        return false;
+    const bool hasPixels = picture && picture->pixels && picture->width > 0 && picture->height > 0;
+    const QRect pictureRect = hasPixels ? QRect(0, 0, picture->width, picture->height) : QRect();
+
+    const QRegion backgroundArea = region.subtracted(pictureRect);
+    if (!backgroundArea.isEmpty()) {
+        const std::uint32_t colour = background & 0xFFFFFFu;
+        xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &colour);
+        std::vector<xcb_rectangle_t> rects;
+        for (const QRect& rect : backgroundArea)
+            rects.push_back({static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                             static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())});
+        xcb_poly_fill_rectangle(connection_, window, gc_, static_cast<std::uint32_t>(rects.size()), rects.data());
+    }
+
+    if (hasPixels) {
+        const std::uint32_t segment = segmentFor(*picture);
+        for (const QRect& rect : region & pictureRect) {
+            if (!segment) {
+                sendRows(window, *picture, rect);
+                continue;
+            }
+            xcb_shm_put_image(connection_, window, gc_, static_cast<std::uint16_t>(picture->width),
+                              static_cast<std::uint16_t>(picture->height), static_cast<std::uint16_t>(rect.x()),
+                              static_cast<std::uint16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+                              static_cast<std::uint16_t>(rect.height()), static_cast<std::int16_t>(rect.x()),
+                              static_cast<std::int16_t>(rect.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                              /*send_event=*/0, segment, static_cast<std::uint32_t>(picture->sharedOffset));
+        }
+    }
+    xcb_flush(connection_);
+    return true;
+}
+
+} // namespace gelmor

@@ -1,0 +1,61 @@
+#pragma once
+
+// Painting pictures onto an X window with no copy on this side: the X server
+// maps the memory file that holds the frames and copies the rectangles asked
+// for from it to the window itself. A picture in private memory is sent down
+// the connection instead.
+
+#include "picture.h"
+
+#include <QRegion>
+#include <QRgb>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct xcb_connection_t;
+
+namespace gelmor {
+
+class XPictureOutput {
+public:
+    // An output on the application's X server, or null where the application
+    // runs on another windowing system or the server cannot map memory files
+    // (MIT-SHM before 1.2, or a server on another machine).
+    static std::unique_ptr<XPictureOutput> ForApplication();
+
+    ~XPictureOutput();
+    XPictureOutput(const XPictureOutput&) = delete;
+    XPictureOutput& operator=(const XPictureOutput&) = delete;
+
+    // Paints `region` of the window: where it meets `picture` (drawn at the
+    // window's origin, none for null), the picture's pixels, elsewhere
+    // `background`. Returns false, painting nothing, where the window's pixels
+    // are not 32-bit words of 8-bit red, green and blue in the low three
+    // bytes, the layout of the pictures.
+    bool paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background);
+
+private:
+    explicit XPictureOutput(xcb_connection_t* connection);
+
+    bool prepare(std::uint32_t window);
+    std::uint32_t segmentFor(const Picture& picture);
+    void sendRows(std::uint32_t window, const Picture& picture, const QRect& rect);
+
+    xcb_connection_t* connection_;
+    std::uint32_t preparedWindow_ = 0;
+    bool windowSuits_ = false;
+    std::uint8_t depth_ = 0;
+    std::uint32_t gc_ = 0;
+
+    // The memory files the server has mapped, each known by the block of
+    // pixels it holds; a block that is gone is unmapped there too.
+    struct Segment {
+        std::weak_ptr<std::uint32_t[]> block;
+        std::uint32_t id;  // 0: the server could not map it
+    };
+    std::vector<Segment> segments_;
+};
+
+} // namespace gelmor
