@@ -114,7 +114,7 @@ long PeakResidentKb(pid_t pid)
     return -1;
 }
 
-// Kilobytes of shared anonymous mappings (the program's frame block) that
+// Kilobytes of the program's frame block (a memory file) that
 // are not yet resident in the process's own page tables.
 long UnmappedSharedKb(pid_t pid)
 {
@@ -123,7 +123,7 @@ long UnmappedSharedKb(pid_t pid)
     bool inShared = false;
     long size = 0, unmapped = 0;
     while (std::getline(smaps, line)) {
-        if (line.find("/dev/zero (deleted)") != std::string::npos) {
+        if (line.find("/memfd:gelmor frames") != std::string::npos) {
             inShared = true;
         } else if (inShared && line.rfind("Size:", 0) == 0) {
             size = std::strtol(line.c_str() + 5, nullptr, 10);
