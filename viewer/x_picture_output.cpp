@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace gelmor {
@@ -37,6 +38,13 @@ std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
+        return nullptr;
+    // Only a local socket can carry a file descriptor to the server; over a
+    // network connection the attempt would break the connection itself.
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+        address.ss_family != AF_UNIX)
         return nullptr;
     // The pictures' words are little-endian: the server must read them so.
     if (std::endian::native != std::endian::little ||

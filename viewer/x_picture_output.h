@@ -22,7 +22,7 @@ class XPictureOutput {
 public:
     // An output on the application's X server, or null where the application
     // runs on another windowing system or the server cannot map memory files
-    // (MIT-SHM before 1.2, or a server on another machine).
+    // (MIT-SHM before 1.2, or a server reached over the network).
     static std::unique_ptr<XPictureOutput> ForApplication();
 
     ~XPictureOutput();
