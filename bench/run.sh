@@ -12,13 +12,13 @@
 #      and of the floor
 #   5. cost of one tick of the window's handler (Google Benchmark)
 #
-#   bench/run.sh                     # builds into build-bench/, about 6 minutes
+#   bench/run.sh                     # builds into build-bench/, about 7 minutes
 #   BUILD_DIR=/tmp/b RUNS=7 PAIRS=15 bench/run.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 runs="${RUNS:-5}"      # runs of each tick, CPU and handler figure
-pairs="${PAIRS:-9}"    # floor/program pairs for start-up and memory
+pairs="${PAIRS:-21}"   # floor/program pairs for start-up and memory
 
 log="$(mktemp)"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGELMOR_BUILD_BENCH=ON -DGELMOR_BUILD_TESTS=OFF &&
