@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -175,6 +176,27 @@ TEST_F(PartialRepaint, WindowShowsExactlyTheLastPictureAfterEveryChange)
     area->showPicture(middleOther);
     QTest::qWait(40);
     EXPECT_TRUE(shows(middleOther));
+}
+
+// Where the window's pixels are not 32-bit words (a 16-bit X display), the
+// area stops painting on its own and lets Qt convert the pictures.
+TEST_F(PartialRepaint, OnAScreenOfAnotherPixelLayoutQtPaints)
+{
+    if (window.screen()->depth() != 16)
+        GTEST_SKIP() << "needs a 16-bit display";
+    const auto middle = MakePicture({{500, 320}}, 0xFFFF0000u);
+    area->showPicture(middle);
+    QTest::qWait(100);
+    EXPECT_FALSE(area->testAttribute(Qt::WA_PaintOnScreen));
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    // 16-bit colour keeps 5 or 6 bits of each channel.
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    for (const QPoint at : {QPoint(500, 320), QPoint(0, 0), QPoint(kWidth - 1, kHeight - 1)})
+        EXPECT_TRUE(near(shot.pixel(at), middle->pixels[at.y() * kWidth + at.x()]))
+            << at.x() << "," << at.y() << ": " << std::hex << shot.pixel(at);
 }
 
 // Pictures that live in a memory file, as the frames do, and pictures in

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs one command against a private Xvfb server and stops the server after.
-# Usage: run_with_xvfb.sh COMMAND [ARGS...]
+# Usage: [XVFB_DEPTH=16] run_with_xvfb.sh COMMAND [ARGS...]   (depth 24 unless set)
 set -u
 
 display=""
@@ -12,7 +12,7 @@ for n in $(seq 140 199); do
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
 
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 "1280x1024x${XVFB_DEPTH:-24}" -nolisten tcp >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT INT TERM
 
