@@ -9,7 +9,7 @@
 // it first shows them; the part not yet mapped is added, so that the figure
 // counts every frame's pixels.
 //
-// usage: first_frame_probe <floor program> <program> [pairs]
+// usage: first_frame_probe <floor program> <program> [pairs] [poll interval in µs, 250]
 // prints one line per run: "<floor|gelmor> <milliseconds> <VmHWM kB>"
 
 #include "jpeg_decoder.h"
@@ -140,7 +140,7 @@ struct Result {
     long peakKb = -1;
 };
 
-Result OneRun(Display* display, const Target& target)
+Result OneRun(Display* display, const Target& target, std::chrono::microseconds pollInterval)
 {
     char* argv[] = {const_cast<char*>(target.program), nullptr};
     const auto start = Clock::now();
@@ -162,7 +162,7 @@ Result OneRun(Display* display, const Target& target)
             pid = 0;
             break;
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(250));
+        std::this_thread::sleep_for(pollInterval);
     }
     if (pid) {
         // The program's loading and the floor's settling are over well within this.
@@ -180,10 +180,11 @@ Result OneRun(Display* display, const Target& target)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <floor program> <program> [pairs]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <floor program> <program> [pairs] [poll interval, us]\n", argv[0]);
         return 2;
     }
     const int pairs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 15;
+    const std::chrono::microseconds pollInterval(argc > 4 ? std::max(50, std::atoi(argv[4])) : 250);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "first_frame_probe: cannot open the display\n");
@@ -197,7 +198,7 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < pairs; ++i)
         for (const Target& target : targets) {
-            const Result result = OneRun(display, target);
+            const Result result = OneRun(display, target, pollInterval);
             if (result.milliseconds < 0) {
                 std::fprintf(stderr, "first_frame_probe: %s never showed its content (pair %d)\n",
                              target.label, i + 1);

@@ -84,8 +84,8 @@ public:
     }
 
 private:
-    // Each frame starts on a page boundary, so that its pages can be mapped
-    // in one call before it is decoded.
+    // Each frame starts on a page boundary: the display server copies from
+    // it at that offset, and no two frames share a page.
     static_assert(kFrameBytes % 4096 == 0);
     static constexpr std::size_t kSize = kHolderCount * (kFrameBytes + sizeof(FrameOutcome));
 
@@ -99,10 +99,6 @@ namespace {
 
 void DecodeOneFrame(std::span<const std::uint8_t> jpeg, std::span<std::uint32_t> pixels, FrameOutcome& outcome)
 {
-    // Mapping the frame's pages in one call costs far less than a fault per
-    // page taken in the middle of decoding. A kernel without it refuses the
-    // call, and the pages then fault in as the rows are written.
-    madvise(pixels.data(), pixels.size_bytes(), MADV_POPULATE_WRITE);
     try {
         DecodeJpegInto(jpeg, kFrameWidth, kFrameHeight, pixels);
         outcome.state = FrameOutcome::Decoded;
