@@ -162,9 +162,9 @@ ParallelFrameDecoding::ParallelFrameDecoding(const HolderJpegs& jpegs, unsigned 
         return;
     try {
         decoder_ = std::thread([this, threads] { DecodeInTheBackground(jpegs_, *block_, threads); });
-        started_ = true;
     } catch (const std::system_error&) {
-        // join() decodes on the calling thread.
+        // No thread either: the frames are decoded here and now.
+        DecodeOnThreads(jpegs_, *block_, 1);
     }
 }
 
@@ -200,7 +200,6 @@ bool ParallelFrameDecoding::startChild(unsigned threads)
     }
     child_ = child;
     childFinished_ = finished[0];
-    started_ = true;
     return true;
 }
 
@@ -252,11 +251,6 @@ HolderPictures ParallelFrameDecoding::join()
     }
     if (!block_)
         throw JpegDecodeError("there is no memory for the decoded frames");
-    if (!started_) {
-        // Neither a child process nor a thread could be started.
-        DecodeOnThreads(jpegs_, *block_, 1);
-        started_ = true;
-    }
     HolderPictures pictures;
     for (int k = 0; k < kHolderCount; ++k) {
         const FrameOutcome& outcome = block_->outcome(k);

@@ -24,8 +24,8 @@ class FrameBlock;
 // child process forked at construction: the window's start-up, in this
 // process, then neither waits on the decoders' page faults nor has its own
 // address-space changes held up by theirs. Where no process can be forked the
-// same work runs on threads here. The JPEG bytes must stay alive until
-// join() has returned.
+// same work runs on threads here (or, failing those, at once). The JPEG bytes
+// must stay alive until join() has returned.
 class ParallelFrameDecoding {
 public:
     // `threads` 0 leaves two cores to the window's start-up and the display
@@ -48,7 +48,6 @@ private:
 
     HolderJpegs jpegs_;
     std::shared_ptr<FrameBlock> block_;
-    bool started_ = false;
     pid_t child_ = 0;           // the decoding process, until it is reaped
     int childFinished_ = -1;    // read end of its pipe, until it has finished
     std::thread reaper_;        // waits for its exit once it has finished

@@ -166,11 +166,11 @@ void Gelmor::Picture1_MouseMove(const std::int16_t& /*Button*/, const std::int16
     if (nm == 0) {
         const std::int32_t milliseconds = intervalForPosition(X, Y);
         requireSuccess(platform_.SetInterval(Timer::Timer1, milliseconds), "SetInterval");
-    } else {
-        const float sum = checkedPointerSum(X, Y);
-        n = sum < XYold ? kStopOrStepBack : kStopOrStepForward;
     }
-    XYold = checkedPointerSum(X, Y);
+    const float sum = checkedPointerSum(X, Y);
+    if (nm != 0)
+        n = sum < XYold ? kStopOrStepBack : kStopOrStepForward;
+    XYold = sum;
 }
 
 // The frame stepper: resolve the pending command, move the phase, show the

@@ -25,6 +25,15 @@ struct Picture {
     }
 };
 
+// Whether `known` still stands for the object `current` owns. A weak
+// reference keeps its owner's control block alive, so no later object can
+// take over its identity, as an address or a descriptor number could.
+template <typename Known, typename Current>
+bool SameOwner(const std::weak_ptr<Known>& known, const std::shared_ptr<Current>& current)
+{
+    return !known.owner_before(current) && !current.owner_before(known);
+}
+
 // A reference to a decoded picture. Copying it shares the picture; an empty
 // reference stands for "no picture" and shows nothing.
 using PictureRef = std::shared_ptr<const Picture>;

@@ -112,13 +112,8 @@ QRegion PictureWidget::changedSinceShown(const PictureRef& picture)
         return {};
     if (!picture || !onScreen_)
         return visibleRegion();
-    // Same control blocks mean the same two pictures: a weak reference keeps
-    // its block alive, so no later picture can take it over.
-    const auto same = [](const std::weak_ptr<const Picture>& known, const PictureRef& picture) {
-        return !known.owner_before(picture) && !picture.owner_before(known);
-    };
     for (const KnownChange& known : knownChanges_)
-        if (same(known.from, onScreen_) && same(known.to, picture))
+        if (SameOwner(known.from, onScreen_) && SameOwner(known.to, picture))
             return known.area;
     // A bound on what a long run of arbitrary steps could collect.
     constexpr std::size_t kMostKnownChanges = 1024;

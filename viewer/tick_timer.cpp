@@ -50,22 +50,17 @@ bool TickTimer::arm(std::int32_t milliseconds)
 
 int TickTimer::setInterval(std::int32_t milliseconds)
 {
-    if (stopped_)
+    if (stopped_ || milliseconds == interval_)
         return 0;
-    const bool wantTicks = milliseconds > 0;
-    if (milliseconds == interval_ && wantTicks == armed_)
-        return 0;
-    if (!arm(wantTicks ? milliseconds : 0))
+    if (!arm(milliseconds))
         return -1;
     interval_ = milliseconds;
-    armed_ = wantTicks;
     return 0;
 }
 
 void TickTimer::stop()
 {
     stopped_ = true;
-    armed_ = false;
     arm(0);
     if (notifier_)
         notifier_->setEnabled(false);
@@ -77,13 +72,13 @@ void TickTimer::onReadable()
     const ssize_t got = ::read(fd_, &expirations, sizeof expirations);
     // Nothing to read: a pause or a new interval came after the notifier
     // fired, and the expiration was withdrawn.
-    if (got != static_cast<ssize_t>(sizeof expirations) || stopped_ || !armed_)
+    if (got != static_cast<ssize_t>(sizeof expirations) || !isTicking())
         return;
     // One tick per deadline passed, so a short hold-up (a paint at a 1 ms
     // interval) loses no tick; a long one (the loop stalled) is not made up in
     // a burst: past a few deadlines the rest are dropped.
     const std::uint64_t due = expirations < kMostTicksMadeUp ? expirations : kMostTicksMadeUp;
-    for (std::uint64_t i = 0; i < due && !stopped_ && armed_; ++i)
+    for (std::uint64_t i = 0; i < due && isTicking(); ++i)
         emit tick();
 }
 

@@ -30,7 +30,7 @@ public:
     void stop();
 
     std::int32_t interval() const { return interval_; }
-    bool isTicking() const { return armed_; }
+    bool isTicking() const { return interval_ > 0 && !stopped_; }
 
 signals:
     void tick();
@@ -41,8 +41,7 @@ private:
 
     int fd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
-    std::int32_t interval_ = 0;
-    bool armed_ = false;
+    std::int32_t interval_ = 0;  // as last set; the timer is disarmed at 0 or less
     bool stopped_ = false;
 };
 

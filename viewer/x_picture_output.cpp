@@ -26,11 +26,6 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
 
-bool SameBlock(const std::weak_ptr<std::uint32_t[]>& known, const std::shared_ptr<std::uint32_t[]>& pixels)
-{
-    return !known.owner_before(pixels) && !pixels.owner_before(known);
-}
-
 } // namespace
 
 std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
@@ -134,7 +129,7 @@ std::uint32_t XPictureOutput::segmentFor(const Picture& picture)
         return true;
     });
     for (const Segment& segment : segments_)
-        if (SameBlock(segment.block, picture.pixels))
+        if (SameOwner(segment.block, picture.pixels))
             return segment.id;
 
     std::uint32_t id = 0;
