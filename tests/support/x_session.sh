@@ -2,8 +2,8 @@
 # window manager). Sourced, not run. Gives:
 #   $work            a scratch folder, removed at exit with the server and program
 #   fail MESSAGE     reports, shows the program's stderr, exits 1
-#   start_xvfb       starts Xvfb on a free display (depth $XVFB_DEPTH, else 24)
-#                    and exports DISPLAY
+#   start_xvfb       starts Xvfb on a free display (size $XVFB_SIZE, else
+#                    1280x1024; depth $XVFB_DEPTH, else 24) and exports DISPLAY
 #   launch PROGRAM   starts it on that display; sets $program_pid
 #   wait_for_window  sets $window once the window with the full title is mapped
 #   wait_for_focus   waits until $window holds the keyboard focus
@@ -39,7 +39,7 @@ start_xvfb() {
     local attempt
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "1280x1024x${XVFB_DEPTH:-24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
         xvfb_pid=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
