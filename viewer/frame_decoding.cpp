@@ -58,6 +58,9 @@ public:
                 close(file);
             return nullptr;
         }
+        // A core dump would otherwise carry 82 MB of pixels that the program
+        // file holds anyway.
+        madvise(start, kSize, MADV_DONTDUMP);
         return std::shared_ptr<FrameBlock>(new FrameBlock(static_cast<std::byte*>(start), file));
     }
 
@@ -205,13 +208,20 @@ bool ParallelFrameDecoding::startChild(unsigned threads)
 
 ParallelFrameDecoding::~ParallelFrameDecoding()
 {
-    if (childFinished_ >= 0)
-        kill(child_, SIGKILL);  // never joined: its work is no longer wanted
+    stop();
     waitForDecoders();
-    if (child_ > 0)
-        ReapChild(child_);
     if (reaper_.joinable())
         reaper_.join();
+}
+
+void ParallelFrameDecoding::stop()
+{
+    if (child_ <= 0)
+        return;  // none started, or join() has handed it to the reaper
+    if (childFinished_ >= 0)
+        kill(child_, SIGKILL);  // never joined: its work is no longer wanted
+    ReapChild(child_);
+    child_ = 0;
 }
 
 void ParallelFrameDecoding::ReapChild(pid_t child)

@@ -41,6 +41,11 @@ public:
     // lowest-numbered holder whose picture failed or was never decoded.
     HolderPictures join();
 
+    // Ends a decoding child that is no longer wanted, and waits for it, where
+    // the program ends before join() (the destructor does the same). Safe to
+    // call from a message handler that is about to end the process.
+    void stop();
+
 private:
     bool startChild(unsigned threads);
     void waitForDecoders();

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -111,12 +112,44 @@ TEST(ParallelFrameDecoding, LeavesNoProcessBehind)
     const auto built = test::MakeDescription();
     { ParallelFrameDecoding abandoned(built.description.holderJpeg); }
     {
+        // Stopped where the program ends before it needs the frames: the
+        // child is gone at once, not only when the decoding is destroyed.
+        ParallelFrameDecoding stopped(built.description.holderJpeg);
+        stopped.stop();
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD) << "the stopped decoding process is still there";
+    }
+    {
         ParallelFrameDecoding decoding(built.description.holderJpeg);
         decoding.join();
     }
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD) << "a decoding process is still there";
+}
+
+// The frame block is tens of megabytes that the program file holds anyway;
+// a core dump must leave it out.
+TEST(ParallelFrameDecoding, KeepsTheFramesOutOfCoreDumps)
+{
+    const auto built = test::MakeDescription();
+    ParallelFrameDecoding decoding(built.description.holderJpeg);
+    const HolderPictures pictures = decoding.join();
+
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inFrameBlock = false, found = false;
+    while (std::getline(maps, line)) {
+        if (line.find("memfd:gelmor frames") != std::string::npos)
+            inFrameBlock = true;
+        else if (inFrameBlock && line.starts_with("VmFlags:")) {
+            EXPECT_NE((line + " ").find(" dd "), std::string::npos) << line;
+            found = true;
+            inFrameBlock = false;
+        }
+    }
+    EXPECT_TRUE(found) << "no mapping of the frame block";
 }
 
 } // namespace
