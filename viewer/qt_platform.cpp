@@ -9,6 +9,7 @@
 #include <QEventLoop>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace gelmor {
@@ -65,7 +66,11 @@ QtPlatform::QtPlatform(const WindowDescription& description, PictureSource pictu
     timer1_ = new TickTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
     connect(timer1_, &TickTimer::tick, this, [this] { deliver([](WindowEvents& e) { e.tick(); }); });
-    timer1_->setInterval(description.timerInterval);
+    // A window whose frames never move would be no use; better to say so now,
+    // before any handler runs, than at the first pointer move.
+    if (timer1_->setInterval(description.timerInterval) != 0)
+        throw WindowBuildError(std::string("the frame timer cannot be started: ") +
+                               std::strerror(timer1_->lastError()));
 }
 
 QtPlatform::~QtPlatform()

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace gelmor {
@@ -17,6 +18,13 @@ namespace gelmor {
 class MainWindow;
 class PictureWidget;
 class TickTimer;
+
+// The window or one of its controls could not be built; the program cannot
+// start.
+class WindowBuildError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The platform of the real program: builds the window from its description,
 // runs Timer1, and routes Qt's events to the window's handlers.
@@ -33,8 +41,8 @@ public:
     // throw JpegDecodeError.
     using PictureSource = std::function<HolderPictures()>;
 
-    // Builds the window and its controls and starts Timer1. Needs a
-    // QApplication. The window can be shown while `pictures` still works:
+    // Builds the window and its controls and starts Timer1; throws
+    // WindowBuildError where Timer1 cannot tick. Needs a QApplication. The window can be shown while `pictures` still works:
     // no handler runs, and so nothing reaches a holder, before it returns.
     QtPlatform(const WindowDescription& description, PictureSource pictures);
     QtPlatform(const WindowDescription& description, HolderPictures pictures);

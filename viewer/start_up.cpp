@@ -1,6 +1,7 @@
 #include "start_up.h"
 
 #include "app_identity.h"
+#include "application_start.h"
 #include "gelmor.h"
 #include "frame_decoding.h"
 #include "main_window.h"
@@ -12,6 +13,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace gelmor {
 
@@ -31,15 +34,23 @@ int RunProgram(int argc, char* argv[], const EventsObserver& observe)
     }
 
     ParallelFrameDecoding decoding(description.holderJpeg);
-    QApplication app(argc, argv);
-    ApplyAppIdentity(app);
+    ChooseWindowSystem();
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv, [&decoding] { decoding.stop(); });
+    ApplyAppIdentity(*app);
 
-    QtPlatform platform(description, [&decoding] { return decoding.join(); });
+    std::optional<QtPlatform> built;
+    try {
+        built.emplace(description, [&decoding] { return decoding.join(); });
+    } catch (const WindowBuildError& error) {
+        std::fprintf(stderr, "gelmor: %s\n", error.what());
+        return 1;
+    }
+    QtPlatform& platform = *built;
     Gelmor window(platform);
     GelmorEvents handlers(window);
     platform.showWindow(observe ? observe(platform, handlers) : handlers);
 
-    const int loopStatus = app.exec();
+    const int loopStatus = app->exec();
     if (!platform.isEnding())
         return loopStatus;
     if (!platform.errorLine().empty() && OnRealDisplay())

@@ -20,6 +20,8 @@ constexpr std::uint64_t kMostTicksMadeUp = 4;
 TickTimer::TickTimer(QObject* parent) : QObject(parent)
 {
     fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ < 0)
+        lastError_ = errno;
     if (fd_ >= 0) {
         notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::onReadable);
@@ -45,7 +47,11 @@ bool TickTimer::arm(std::int32_t milliseconds)
         period.it_interval.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000L;
         period.it_value = period.it_interval;
     }
-    return timerfd_settime(fd_, 0, &period, nullptr) == 0;
+    if (timerfd_settime(fd_, 0, &period, nullptr) != 0) {
+        lastError_ = errno;
+        return false;
+    }
+    return true;
 }
 
 int TickTimer::setInterval(std::int32_t milliseconds)

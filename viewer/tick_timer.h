@@ -30,6 +30,8 @@ public:
     void stop();
 
     std::int32_t interval() const { return interval_; }
+    // The system's error number of the last refusal, 0 if none.
+    int lastError() const { return lastError_; }
     bool isTicking() const { return interval_ > 0 && !stopped_; }
 
 signals:
@@ -43,6 +45,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     std::int32_t interval_ = 0;  // as last set; the timer is disarmed at 0 or less
     bool stopped_ = false;
+    int lastError_ = 0;
 };
 
 } // namespace gelmor
