@@ -1,10 +1,34 @@
 #include "main_window.h"
 
+#include "frame_extents.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 namespace gelmor {
+
+namespace {
+
+// Where the client area goes for the whole window, frame included, to be
+// centred on `available`. A window larger than the area keeps its frame's
+// top-left corner inside it instead, so that the title bar and its close box
+// stay in reach. On a scaled screen the frame's widths in logical pixels need
+// not be whole; rounding the client's corner up keeps the frame inside.
+QPoint ClientTopLeft(const QRect& available, QSize client, const QMarginsF& frame)
+{
+    const qreal frameWidth = client.width() + frame.left() + frame.right();
+    const qreal frameHeight = client.height() + frame.top() + frame.bottom();
+    const qreal frameLeft = available.left() + std::max(0.0, std::floor((available.width() - frameWidth) / 2));
+    const qreal frameTop = available.top() + std::max(0.0, std::floor((available.height() - frameHeight) / 2));
+    return {static_cast<int>(std::ceil(frameLeft + frame.left())),
+            static_cast<int>(std::ceil(frameTop + frame.top()))};
+}
+
+} // namespace
 
 MainWindow::MainWindow(const QString& title, QSize clientSize)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -16,9 +40,19 @@ MainWindow::MainWindow(const QString& title, QSize clientSize)
 
 void MainWindow::showAndActivate()
 {
-    if (const QScreen* display = QGuiApplication::primaryScreen()) {
-        const QRect available = display->availableGeometry();
-        move(available.center() - rect().center());
+    // A window manager tells the widths of its frame only for a window that
+    // exists, so the native window is made, still hidden, first.
+    const auto nativeWindow = static_cast<std::uint32_t>(winId());
+    if (const QScreen* display = screen()) {
+        // The window manager counts in device pixels, Qt in logical ones.
+        // Without a window manager there is no frame.
+        QMarginsF frame;
+        if (const std::optional<QMargins> extents = FrameExtentsBeforeMapping(nativeWindow))
+            frame = QMarginsF(*extents) / display->devicePixelRatio();
+        // Moved once the native window exists, the window is placed by its
+        // client area: the window manager is asked to keep the client area
+        // where it is put and to build the frame around it.
+        move(ClientTopLeft(display->availableGeometry(), size(), frame));
     }
     show();
     activateWindow();

@@ -6,15 +6,16 @@
 namespace gelmor {
 
 // The top-level window: a fixed client area, a title bar without minimise or
-// maximise box, centred on the screen at start.
+// maximise box, opening with its frame centred on the screen's available area
+// (the screen less any panels).
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
     MainWindow(const QString& title, QSize clientSize);
 
-    // Shows the window centred and asks for it to become active. A bare X
-    // server without a window manager never activates a window that is only
-    // shown, so the request is explicit.
+    // Shows the window centred, frame included, and asks for it to become
+    // active. A bare X server without a window manager never activates a
+    // window that is only shown, so the request is explicit.
     void showAndActivate();
 
 signals:

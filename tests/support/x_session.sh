@@ -1,9 +1,11 @@
-# Shared by the tests that run the real program on a private Xvfb server (no
-# window manager). Sourced, not run. Gives:
+# Shared by the tests that run the real program on a private Xvfb server (with
+# no window manager unless the test starts one). Sourced, not run. Gives:
 #   $work            a scratch folder, removed at exit with the server and program
 #   fail MESSAGE     reports, shows the program's stderr, exits 1
 #   start_xvfb       starts Xvfb on a free display (size $XVFB_SIZE, else
 #                    1280x1024; depth $XVFB_DEPTH, else 24) and exports DISPLAY
+#   start_window_manager  starts openbox on that display and returns once it
+#                    manages the screen
 #   launch PROGRAM   starts it on that display; sets $program_pid
 #   wait_for_window  sets $window once the window with the full title is mapped
 #   wait_for_focus   waits until $window holds the keyboard focus
@@ -13,12 +15,14 @@ GELMOR_TITLE='           Gelmor full-crosshead design (lubricant control)       
 
 work="$(mktemp -d)"
 xvfb_pid=""
+window_manager_pid=""
 program_pid=""
 window=""
 status=""
 
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -50,6 +54,34 @@ start_xvfb() {
         [ "$attempt" -lt 5 ] || fail "no client can connect to Xvfb on $DISPLAY"
     done
     mkdir -m 700 "$work/runtime"
+}
+
+start_window_manager() {
+    # Its own empty configuration and cache folders: the user's settings must
+    # not change the frame it draws, and servers side by side must not share
+    # a cache.
+    mkdir -p "$work/config" "$work/cache"
+    # While another test's server with the same display number is still going
+    # away, a new connection can be refused although the server has already
+    # answered one: openbox then gives up at once, and is started again.
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable \
+            >"$work/window_manager.err" 2>&1 &
+        window_manager_pid=$!
+        # It names its check window on the root window once it has taken over
+        # the screen; the work area follows at the same time.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+                xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return
+            kill -0 "$window_manager_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$window_manager_pid" 2>/dev/null && fail "openbox did not take over the screen"
+        window_manager_pid=""
+        sleep 0.2
+    done
+    fail "openbox exited: $(cat "$work/window_manager.err")"
 }
 
 launch() {

@@ -1,0 +1,130 @@
+#include "frame_extents.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <thread>
+
+namespace gelmor {
+
+namespace {
+
+template <typename Reply>
+struct FreeReply {
+    void operator()(Reply* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
+
+// openbox and xfwm4 answer within 1 to 4 ms here; the bound only keeps a busy
+// or broken window manager from holding up the start for long.
+constexpr auto kLongestWait = std::chrono::milliseconds(50);
+constexpr auto kPollInterval = std::chrono::microseconds(500);
+
+enum Atom { SupportingWmCheck, Supported, RequestFrameExtents, FrameExtents, AtomCount };
+constexpr std::array<const char*, AtomCount> kAtomNames = {
+    "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+
+// A property's value, or null where it or the window is missing. A failed
+// request is answered here, not left to Qt's event reader to report.
+ReplyPtr<xcb_get_property_reply_t> ReadProperty(xcb_connection_t* connection, xcb_window_t window,
+                                                xcb_atom_t property, xcb_atom_t type, std::uint32_t words)
+{
+    xcb_generic_error_t* error = nullptr;
+    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, property, type, 0, words), &error));
+    std::free(error);
+    return reply;
+}
+
+// The 32-bit values of a property, empty where it is missing or of another form.
+std::span<const std::uint32_t> Words(const xcb_get_property_reply_t* reply)
+{
+    if (!reply || reply->format != 32)
+        return {};
+    return {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)),
+            static_cast<std::size_t>(xcb_get_property_value_length(reply)) / sizeof(std::uint32_t)};
+}
+
+// A window manager names a check window of its own on the root window, and
+// names it again on that window; a name left behind by one that has exited
+// points to a window that is gone, or that no longer names itself.
+bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t check)
+{
+    const auto onRoot = ReadProperty(connection, root, check, XCB_ATOM_WINDOW, 1);
+    const auto named = Words(onRoot.get());
+    if (named.size() != 1)
+        return false;
+    const auto onItself = ReadProperty(connection, named[0], check, XCB_ATOM_WINDOW, 1);
+    const auto again = Words(onItself.get());
+    return again.size() == 1 && again[0] == named[0];
+}
+
+} // namespace
+
+std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+
+    // Every question goes out before the first answer is read: one round trip.
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, window);
+    std::array<xcb_intern_atom_cookie_t, AtomCount> atomCookies{};
+    for (std::size_t i = 0; i < AtomCount; ++i)
+        atomCookies[i] = xcb_intern_atom(connection, false, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
+                                         kAtomNames[i]);
+    const ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
+    std::array<xcb_atom_t, AtomCount> atoms{};
+    for (std::size_t i = 0; i < AtomCount; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, atomCookies[i], nullptr));
+        atoms[i] = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    if (!tree || std::ranges::count(atoms, XCB_ATOM_NONE) > 0)
+        return std::nullopt;
+    const xcb_window_t root = tree->root;
+
+    // With no window manager there is no frame, and nobody to wait for.
+    if (!WindowManagerRuns(connection, root, atoms[SupportingWmCheck]))
+        return std::nullopt;
+    const auto supported = ReadProperty(connection, root, atoms[Supported], XCB_ATOM_ATOM, 1024);
+    const auto features = Words(supported.get());
+    if (std::ranges::find(features, atoms[RequestFrameExtents]) == features.end())
+        return std::nullopt;
+
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = window;
+    request.type = atoms[RequestFrameExtents];
+    xcb_send_event(connection, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&request));
+
+    // The answer is a property the window manager sets on the window. Qt's
+    // own event reader takes the notice of the change, so the property is
+    // read until it is there.
+    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    for (;;) {
+        const auto extents = ReadProperty(connection, window, atoms[FrameExtents], XCB_ATOM_CARDINAL, 4);
+        // Left, right, top, bottom.
+        if (const auto widths = Words(extents.get()); widths.size() == 4)
+            return QMargins(static_cast<int>(widths[0]), static_cast<int>(widths[2]), static_cast<int>(widths[1]),
+                            static_cast<int>(widths[3]));
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+} // namespace gelmor
