@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace gelmor {
 
@@ -22,6 +23,12 @@ void MainWindow::showAndActivate()
     }
     show();
     activateWindow();
+    // A window that moves to a screen of another scale keeps its size in
+    // device pixels, which leaves it too small or too large in the desktop's
+    // own pixels there: it takes its client area's size again. Queued, so
+    // that it comes after the move's own change of size.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { resize(minimumSize()); },
+            Qt::QueuedConnection);
 }
 
 bool MainWindow::event(QEvent* event)

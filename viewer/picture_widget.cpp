@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,18 @@ void PictureWidget::stopPaintingOnScreen()
     setAttribute(Qt::WA_NoSystemBackground, false);
     onScreenKnown_ = false;
     update();
+}
+
+bool PictureWidget::event(QEvent* event)
+{
+    // The area's own window (made for painting straight to the screen) keeps
+    // its size in device pixels when the window moves to a screen of another
+    // scale; Qt's painting then needs it at the area's size there, or the
+    // part of the area beyond it is never brought up to date on screen.
+    if (event->type() == QEvent::ScreenChangeInternal && internalWinId())
+        QMetaObject::invokeMethod(
+            this, [this] { windowHandle()->resize(size()); }, Qt::QueuedConnection);
+    return QWidget::event(event);
 }
 
 void PictureWidget::paintEvent(QPaintEvent* event)
