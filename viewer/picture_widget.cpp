@@ -236,10 +236,10 @@ void PictureWidget::paintWithQt(QPaintEvent* event)
 }
 
 // On a scaled screen the picture covers the same part of the area as at
-// 100 %. The painting is done in device pixels, each of them given a value
-// that depends on its position alone, so that bands repainted at different
-// times meet without a seam, and every device pixel of a logical one that is
-// only partly covered is painted too.
+// 100 %. The painting is done in device pixels, so that every device pixel of
+// a logical one that is only partly covered is painted too, and each band is
+// drawn from the whole picture, so that bands repainted at different times
+// meet without a seam.
 void PictureWidget::paintScaled(QPainter& painter, const QImage& image, const QRegion& region, qreal ratio)
 {
     painter.scale(1 / ratio, 1 / ratio);

@@ -25,8 +25,8 @@ struct UserScale {
 };
 
 // Picture1: shows one picture at its own pixel size at the top-left corner
-// (scaled with the window on a scaled screen), the plain background elsewhere, and reports its input in the terms the
-// window's handlers use.
+// (scaled with the window on a scaled screen), the plain background
+// elsewhere, and reports its input in the terms the window's handlers use.
 class PictureWidget : public QWidget {
     Q_OBJECT
 public:
