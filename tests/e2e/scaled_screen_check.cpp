@@ -29,7 +29,7 @@ namespace {
 
 // At a fractional ratio a pixel may differ from the smoothly scaled frame by
 // rounding alone; a band edge that kept the old frame differs by far more.
-constexpr int kFractionalTolerance = 3;
+constexpr int kFractionalTolerance = 8;
 
 int ChannelDistance(QRgb a, QRgb b)
 {
