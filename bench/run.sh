@@ -11,10 +11,16 @@
 #   4. peak resident size (VmHWM) of the program, with its whole frame block,
 #      and of the floor
 #   5. cost of one tick of the window's handler (Google Benchmark)
+#   6. CPU of the real program at 50 ms on a screen at 200 % (a second Xvfb,
+#      QT_SCALE_FACTOR=2), where Qt paints the picture scaled, beside the
+#      figure at 100 % from the same runs (shown with the CPU figures of 3)
 #
-#   bench/run.sh                     # builds into build-bench/, about 7 minutes
+#   bench/run.sh                     # builds into build-bench/, about 9 minutes
 #   BUILD_DIR=/tmp/b RUNS=7 PAIRS=15 bench/run.sh
+#   bench/run.sh scaled              # figure 6 and the CPU at 100 % only, about 4 minutes
 set -euo pipefail
+only="${1:-}"  # "scaled": figure 6 and the CPU at 100 % alone
+[ -z "$only" ] || [ "$only" = scaled ] || { echo "usage: bench/run.sh [scaled]" >&2; exit 2; }
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build-bench}"
 runs="${RUNS:-5}"      # runs of each tick, CPU and handler figure
@@ -36,15 +42,19 @@ command -v Xvfb >/dev/null || { echo "needs Xvfb" >&2; exit 1; }
 work="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
+# The 200 % screen, large enough for the window's 2004 x 1286 device pixels.
+Xvfb -displayfd 3 -screen 0 2600x1600x24 -nolisten tcp 3>"$work/scaled_display" 2>/dev/null &
+scaled_xvfb_pid=$!
 cleanup() {
     jobs -p | xargs -r kill 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
+    kill "$xvfb_pid" "$scaled_xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && [ -s "$work/scaled_display" ] && break; sleep 0.1; done
 mkdir -m 700 "$work/runtime"
 export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+scaled_display=":$(head -n1 "$work/scaled_display")"
 
 title="           Gelmor"
 # Window-relative pixels where a pointer move sets 1 ms and 2 ms.
@@ -67,7 +77,7 @@ row() { printf '%-44s %-26s %-22s %s\n' "$@"; }
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 # --- 1 and 4: start-up and peak memory, paired with the floor ---------------
-"$build/bench/first_frame_probe" "$build/bench/floor_window" "$build/gelmor" "$pairs" >"$work/start"
+[ -n "$only" ] || "$build/bench/first_frame_probe" "$build/bench/floor_window" "$build/gelmor" "$pairs" >"$work/start"
 
 # --- 2 and 3: tick and paint rates from the counting build ------------------
 # tick_run <label> [x y [stream]]: one 10 s count after the interval is set.
@@ -93,6 +103,7 @@ tick_run() {
             printf "%s %.2f %.2f\n", label, ($2 - k0) / s, ($3 - p0) / s; exit }' "$out" >>"$work/ticks"
 }
 for _ in $(seq "$runs"); do
+    [ -z "$only" ] || break
     tick_run 50
     tick_run 2 "${two_ms[@]}"
     tick_run 1 "${one_ms[@]}"
@@ -101,8 +112,10 @@ done
 
 # --- 3: CPU of the real program, from outside --------------------------------
 # cpu_run <label> <seconds> [x y]: on-CPU time over the window, of the program
-# and of Xvfb, as % of one core.
+# and of Xvfb, as % of one core. The server is DISPLAY's: the one at 100 %
+# unless server_pid names another.
 cpu_run() {
+    local server="${server_pid:-$xvfb_pid}"
     "$build/bench/pointer_driver" park
     "$build/gelmor" >/dev/null 2>&1 &
     local pid=$!
@@ -111,24 +124,44 @@ cpu_run() {
     fi
     sleep 1.5
     local p0 x0 t0 p1 x1 t1
-    p0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xvfb_pid"); t0=$(date +%s%N)
+    p0=$(cpu_ns "$pid"); x0=$(cpu_ns "$server"); t0=$(date +%s%N)
     sleep "$2"
-    p1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xvfb_pid"); t1=$(date +%s%N)
+    p1=$(cpu_ns "$pid"); x1=$(cpu_ns "$server"); t1=$(date +%s%N)
     echo "$1 $(awk -v a="$p0" -v b="$p1" -v c="$x0" -v d="$x1" -v s="$t0" -v e="$t1" \
         'BEGIN { printf "%.3f %.3f", 100 * (b - a) / (e - s), 100 * (d - c) / (e - s) }')" >>"$work/cpu"
     kill "$pid"; wait "$pid" 2>/dev/null || true
 }
 for _ in $(seq "$runs"); do
     cpu_run 50 20
-    cpu_run 1 5 "${one_ms[@]}"
+    # 6: the same on the 200 % screen, run by run beside the one at 100 %, so
+    # that both meet the same load of this shared machine.
+    DISPLAY="$scaled_display" QT_SCALE_FACTOR=2 server_pid="$scaled_xvfb_pid" cpu_run 50x2 20
+    [ -n "$only" ] || cpu_run 1 5 "${one_ms[@]}"
 done
+
+pick() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$3"; }
+median() { stats 3 | awk -F' / ' '{ print $2 }'; }
+scaled_rows() {
+    row "   CPU % of a core at 50 ms, 200 % screen" "$(pick 50x2 2 "$work/cpu" | stats 2)" "" "<= 3"
+    row "   X server CPU % at 50 ms, 200 % (reported)" "$(pick 50x2 3 "$work/cpu" | stats 2)" "" ""
+    row "   200 % / 100 %, medians" \
+        "$(awk -v a="$(pick 50 2 "$work/cpu" | median)" -v b="$(pick 50x2 2 "$work/cpu" | median)" \
+            'BEGIN { printf "%.1f x", b / a }')" "" ""
+}
+if [ -n "$only" ]; then
+    echo
+    echo "Gelmor CPU at 100 % and 200 %: min / median / max over $runs runs"
+    row "figure" "gelmor" "" "target"
+    row "3. CPU % of a core at 50 ms" "$(pick 50 2 "$work/cpu" | stats 2)" "" "<= 1.5"
+    scaled_rows
+    exit 0
+fi
 
 # --- 5: one tick of the handler ----------------------------------------------
 "$build/bench/handler_bench" --benchmark_filter='BM_Tick$' --benchmark_repetitions="$runs" \
     --benchmark_format=csv 2>/dev/null | awk -F, '$1 == "\"BM_Tick\"" { print $4 }' >"$work/handler"
 
 # --- the table -------------------------------------------------------------------
-pick() { awk -v k="$1" -v c="$2" '$1 == k { print $c }' "$3"; }
 echo
 echo "Gelmor performance: min / median / max; $pairs start-up pairs, $runs runs of every other figure"
 row "figure" "gelmor" "floor (bare Qt)" "target"
@@ -141,6 +174,7 @@ row "   ticks/s at 1 ms" "$(pick 1 2 "$work/ticks" | stats 1)" "" ">= 990"
 row "   ticks/s at 1 ms, 500 pointer moves/s" "$(pick 1s 2 "$work/ticks" | stats 1)" "" ">= 990"
 row "3. CPU % of a core at 50 ms" "$(pick 50 2 "$work/cpu" | stats 2)" "" "<= 1.5"
 row "   CPU % of a core at 1 ms" "$(pick 1 2 "$work/cpu" | stats 2)" "" "<= 8"
+scaled_rows
 row "   X server CPU % at 50 ms (reported)" "$(pick 50 3 "$work/cpu" | stats 2)" "" ""
 row "   X server CPU % at 1 ms (reported)" "$(pick 1 3 "$work/cpu" | stats 2)" "" ""
 row "   paints/s at 1 ms (display refresh $(pick refresh 2 "$work/ticks" | head -n1) Hz)" \

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,12 @@ void MainWindow::showAndActivate()
     }
     show();
     activateWindow();
+    // A window that moves to a screen of another scale keeps its size in
+    // device pixels, which leaves it too small or too large in the desktop's
+    // own pixels there: it takes its client area's size again. Queued, so
+    // that it comes after the move's own change of size.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { resize(minimumSize()); },
+            Qt::QueuedConnection);
 }
 
 bool MainWindow::event(QEvent* event)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,11 @@ std::int16_t ShiftState(Qt::KeyboardModifiers modifiers)
 
 constexpr std::int16_t kEscape = 27;
 
+bool IsWholeFactor(qreal ratio)
+{
+    return ratio == std::floor(ratio);
+}
+
 } // namespace
 
 PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
@@ -54,8 +60,11 @@ PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
     // Every pixel is painted here, either the picture or the background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // On X the frames go from their memory file to the screen with no copy
-    // on this side, which a Qt back buffer would add at every change.
-    screenOutput_ = XPictureOutput::ForApplication();
+    // on this side, which a Qt back buffer would add at every change. The X
+    // server can only copy them pixel for pixel, so a scaled screen (a
+    // desktop at 200 %, say) gets Qt's painting, which scales them.
+    if (screen()->devicePixelRatio() == 1.0)
+        screenOutput_ = XPictureOutput::ForApplication();
     if (screenOutput_) {
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
@@ -99,7 +108,7 @@ void PictureWidget::scheduleRepaint()
 
 void PictureWidget::repaintChangedArea()
 {
-    const QRegion changed = onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion();
+    const QRegion changed = areaToRepaint();
     // Painted at once, so that no tick can change the picture between this
     // choice of area and the paint.
     if (!changed.isEmpty())
@@ -123,6 +132,21 @@ QRegion PictureWidget::changedSinceShown(const PictureRef& picture)
     return knownChanges_.back().area;
 }
 
+QRegion PictureWidget::areaToRepaint()
+{
+    const QRegion changed = onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion();
+    if (!IsWholeFactor(devicePixelRatioF())) {
+        // A smoothly scaled pixel blends its neighbours: the pixels around a
+        // change change too, and a band that left them out would show a
+        // seam of the old picture at its edges.
+        QRegion grown;
+        for (const QRect& rect : changed)
+            grown += rect.adjusted(-1, -1, 1, 1);
+        return grown & rect();
+    }
+    return changed;
+}
+
 QPaintEngine* PictureWidget::paintEngine() const
 {
     return screenOutput_ ? nullptr : QWidget::paintEngine();
@@ -137,11 +161,28 @@ void PictureWidget::stopPaintingOnScreen()
     update();
 }
 
+bool PictureWidget::event(QEvent* event)
+{
+    // The area's own window (made for painting straight to the screen) keeps
+    // its size in device pixels when the window moves to a screen of another
+    // scale; Qt's painting then needs it at the area's size there, or the
+    // part of the area beyond it is never brought up to date on screen.
+    if (event->type() == QEvent::ScreenChangeInternal && internalWinId())
+        QMetaObject::invokeMethod(
+            this, [this] { windowHandle()->resize(size()); }, Qt::QueuedConnection);
+    return QWidget::event(event);
+}
+
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
+    if (screenOutput_ && devicePixelRatioF() != 1.0) {
+        // The window went to a scaled screen; the X server cannot scale the
+        // pictures, Qt paints them from now on.
+        QMetaObject::invokeMethod(this, &PictureWidget::stopPaintingOnScreen, Qt::QueuedConnection);
+        return;
+    }
     // Picture1 reaches below the window; only what can be seen is ever painted.
-    const QRegion needed =
-        (onScreenKnown_ ? changedSinceShown(picture_) : visibleRegion()) & visibleRegion();
+    const QRegion needed = areaToRepaint() & visibleRegion();
     if (picture_ && picture_->pixels)
         sinceLastPicturePaint_.start();
     if (screenOutput_) {
@@ -176,6 +217,11 @@ void PictureWidget::paintWithQt(QPaintEvent* event)
         image = QImage(reinterpret_cast<const uchar*>(picture_->pixels.get()), picture_->width,
                        picture_->height, picture_->width * 4, QImage::Format_RGB32);
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != 1.0) {
+        paintScaled(painter, image, event->region(), ratio);
+        return;
+    }
     const QRegion background = image.isNull() ? event->region()
                                               : event->region().subtracted(QRegion(image.rect()));
     for (const QRect& rect : background)
@@ -187,6 +233,35 @@ void PictureWidget::paintWithQt(QPaintEvent* event)
             painter.setClipRect(rect);
             painter.drawImage(rect.topLeft(), image, rect);
         }
+}
+
+// On a scaled screen the picture covers the same part of the area as at
+// 100 %. The painting is done in device pixels, so that every device pixel of
+// a logical one that is only partly covered is painted too, and each band is
+// drawn from the whole picture, so that bands repainted at different times
+// meet without a seam.
+void PictureWidget::paintScaled(QPainter& painter, const QImage& image, const QRegion& region, qreal ratio)
+{
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect shownPicture =
+        image.isNull() ? QRect() : QRect(0, 0, qRound(image.width() * ratio), qRound(image.height() * ratio));
+    // Whole factors repeat every pixel exactly; other factors blend them, as
+    // a sampled picture at 150 % would otherwise show uneven rows.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !IsWholeFactor(ratio));
+    for (const QRect& logical : region) {
+        const QRect device =
+            QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+                .toAlignedRect();
+        for (const QRect& part : QRegion(device).subtracted(shownPicture))
+            painter.fillRect(part, palette().window());
+        const QRect pictureArea = device & shownPicture;
+        if (pictureArea.isEmpty())
+            continue;
+        // The whole picture, clipped, rather than the part of it: a part's
+        // edge pixels would blend with nothing beyond them.
+        painter.setClipRect(pictureArea);
+        painter.drawImage(QRectF(shownPicture), image);
+    }
 }
 
 QPair<float, float> PictureWidget::toUserScale(QPointF pixel) const

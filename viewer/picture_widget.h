@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
+
 namespace gelmor {
 
 // The picture area's own coordinate scale: pointer positions are reported in
@@ -22,9 +24,9 @@ struct UserScale {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
-// Picture1: shows one picture at its own pixel size at the top-left corner,
-// the plain background elsewhere, and reports its input in the terms the
-// window's handlers use.
+// Picture1: shows one picture at its own pixel size at the top-left corner
+// (scaled with the window on a scaled screen), the plain background
+// elsewhere, and reports its input in the terms the window's handlers use.
 class PictureWidget : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +51,7 @@ signals:
     void pointerMoved(std::int16_t button, std::int16_t shift, float x, float y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -60,6 +63,8 @@ protected:
 
 private:
     void paintWithQt(QPaintEvent* event);
+    void paintScaled(QPainter& painter, const QImage& image, const QRegion& region, qreal ratio);
+    QRegion areaToRepaint();
     void stopPaintingOnScreen();
     void scheduleRepaint();
     void repaintChangedArea();

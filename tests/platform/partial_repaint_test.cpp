@@ -199,6 +199,46 @@ TEST_F(PartialRepaint, OnAScreenOfAnotherPixelLayoutQtPaints)
             << at.x() << "," << at.y() << ": " << std::hex << shot.pixel(at);
 }
 
+// On a scaled screen (run with QT_SCALE_FACTOR) a change repaints only its
+// bands too. Whatever the changes before, the window must then show, device
+// pixel for device pixel, what one paint of the whole area shows: a smoothly
+// scaled pixel blends its neighbours, so a band that left them out would keep
+// a seam of the picture before.
+TEST_F(PartialRepaint, OnAScaledScreenBandsMeetWithoutSeams)
+{
+    if (window.devicePixelRatioF() == 1.0)
+        GTEST_SKIP() << "needs a scaled screen";
+    const auto plain = MakePicture({});
+    // Dark dots on grey, at band and column edges and at the picture's edges.
+    const auto dots = MakePicture({{500, 320},
+                                   {501, kChangedAreaBandRows - 1},
+                                   {0, kChangedAreaBandRows},
+                                   {kWidth - 1, 100},
+                                   {333, kHeight - 1}},
+                                  0xFF000000u);
+    const auto moved = MakePicture({{499, 321}, {kWidth - 2, 100}, {334, kHeight - 2}}, 0xFFFFFFFFu);
+    // Qt's smooth scaling rounds by a level or so differently where a paint
+    // starts; a dot's trace left beside a band differs by a sixth of its
+    // contrast (over 20 levels here).
+    const auto nearlySame = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 4 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 4;
+    };
+    for (const PictureRef& picture : std::vector<PictureRef>{plain, dots, moved, plain, moved, dots}) {
+        area->showPicture(picture);
+        QTest::qWait(40);
+        const QImage shown =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage wholePaint = area->grab(kArea).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), wholePaint.size());
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!nearlySame(shown.pixel(x, y), wholePaint.pixel(x, y)))
+                    FAIL() << "device pixel " << x << "," << y << " shows " << std::hex << shown.pixel(x, y)
+                           << " where one paint of the whole area gives " << wholePaint.pixel(x, y);
+    }
+}
+
 // Pictures that live in a memory file, as the frames do, and pictures in
 // private memory, in any order; then a new file that may well get the number
 // of the old one's descriptor, which must not bring back the old pixels.

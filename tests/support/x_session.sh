@@ -43,7 +43,7 @@ start_xvfb() {
     local attempt
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
         xvfb_pid=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The real program on a scaled desktop, on its own Xvfb server: for each way a
+# desktop asks for a scale, the window keeps its 1002 x 643 logical pixels,
+# and a screenshot of its client area, taken once the cycle is stopped (after
+# frames reached the screen band by band), shows in every device pixel either
+# the frame scaled with the window (each pixel repeated exactly at a whole
+# scale, close to a smooth scaling at another one) or the background: no
+# device pixel left black or stale. With two screens of different scales, the
+# window starts on the first and is moved onto the second.
+#
+# usage: xvfb_scaled_screen_test.sh <gelmor> <scaled_screen_check tool> <frames dir>
+set -u
+program="$1"
+check="$2"
+frames_dir="$3"
+here="$(dirname "$0")"
+
+# How the desktop asks for the scale | device pixels per logical pixel (of
+# the screen the window ends on).
+cases=(
+    "QT_SCALE_FACTOR=2|2"
+    "Xft.dpi: 192|2"
+    "QT_SCALE_FACTOR=1.5|1.5"
+    "QT_SCREEN_SCALE_FACTORS=1;2|2"
+)
+background=efefef  # Qt's window colour where no desktop theme sets one
+
+# One case on a server of its own; a subshell, so that its server, program
+# and scratch folder end with it.
+run_case() (
+    how="$1" ratio="$2"
+    XVFB_SIZE=2600x1600
+    [[ "$how" = QT_SCREEN_SCALE_FACTORS=* ]] && XVFB_SIZE=3400x1600
+    source "$here/../support/x_session.sh"
+    start_xvfb
+    case "$how" in
+        QT_SCREEN_SCALE_FACTORS=*)
+            # The one screen split into two monitors, as Qt sees them.
+            xrandr --setmonitor first 1200/300x1600/400+0+0 screen >/dev/null &&
+                xrandr --setmonitor second 2200/550x1600/400+1200+0 none >/dev/null ||
+                fail "xrandr could not make two monitors"
+            export "${how?}" ;;
+        QT_*) export "${how?}" ;;
+        # The resource GNOME and KDE set for X programs, in the server before
+        # the program starts (the server keeps it: it does not reset).
+        *) echo "$how" | xrdb -nocpp -merge || fail "xrdb could not load \"$how\"" ;;
+    esac
+    launch "$program"
+    wait_for_window
+    if [[ "$how" = QT_SCREEN_SCALE_FACTORS=* ]]; then
+        xdotool windowmove "$window" 1300 100
+        for _ in $(seq 50); do
+            xwininfo -id "$window" | grep -q 'Absolute upper-left X:  1300' && break
+            sleep 0.1
+        done
+        sleep 0.5  # the change of size that the new screen brings
+    fi
+    info="$(xwininfo -id "$window")"
+    left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+    top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+    width="$(awk '/Width:/ {print $2}' <<<"$info")"
+    height="$(awk '/Height:/ {print $2}' <<<"$info")"
+    awk -v w="$width" -v h="$height" -v r="$ratio" \
+        'BEGIN { exit !((w - 1002 * r) ^ 2 < 1 && (h - 643 * r) ^ 2 < 1) }' ||
+        fail "$how: client area ${width}x${height} device pixels, expected 1002x643 logical at $ratio"
+
+    # Let some frames reach the screen, then stop the cycle and let the last
+    # repaint land.
+    wait_for_focus
+    sleep 1
+    xdotool key period
+    sleep 1
+    import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
+    "$check" "$frames_dir" "$work/shot.png" "$left" "$top" "$width" "$height" "$ratio" "$background" \
+        >"$work/check" 2>&1 || fail "$how: $(cat "$work/check")"
+    echo "ok: $how, ${width}x${height} device pixels: $(cat "$work/check")"
+)
+
+failed=0
+for entry in "${cases[@]}"; do
+    run_case "${entry%|*}" "${entry#*|}" || failed=1
+done
+exit "$failed"
