@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The real program started the way some launchers and service managers start
+# programs: with standard error closed, or all three standard streams, and
+# XDG_RUNTIME_DIR unset, so that Qt has a warning to write as it starts. Each
+# time the window must come up, each of the 16 frames of the cycle must reach
+# the screen exactly as decoded (the warning must land nowhere near them), and
+# Esc must end the program with status 0.
+#
+# usage: closed_streams_test.sh <gelmor> <scaled_screen_check tool> <frames dir>
+set -u
+program="$1"
+check="$2"
+frames_dir="$3"
+source "$(dirname "$0")/../support/x_session.sh"
+background=efefef  # Qt's window colour where no desktop theme sets one
+
+start_xvfb
+
+# The frame on screen, checked pixel by pixel against the decoded frames;
+# fails unless the client area shows one of them exactly.
+exact_frame() {
+    import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
+    "$check" "$frames_dir" "$work/shot.png" "$left" "$top" 1002 643 1 "$background" >"$work/check" 2>&1 ||
+        fail "$case: the window does not show a frame exactly: $(cat "$work/check")"
+    awk '{ sub(":", "", $2); print $2 }' "$work/check"
+}
+
+# The platform is left to the program, as a launcher leaves it.
+start_with_closed_streams() {
+    case "$case" in
+    stderr) env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 2>&- & ;;
+    all) env -u XDG_RUNTIME_DIR -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 0<&- 1>&- 2>&- & ;;
+    esac
+    program_pid=$!
+}
+
+for case in stderr all; do
+    start_with_closed_streams
+    wait_for_window
+    wait_for_focus
+    info="$(xwininfo -id "$window")"
+    left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+    top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+
+    # Stopped, each "." steps one frame on; screenshots until the step shows.
+    xdotool key period
+    sleep 0.5
+    frame="$(exact_frame)" || exit 1
+    seen=" $frame "
+    for _ in $(seq 15); do
+        xdotool key period
+        for _ in $(seq 50); do
+            sleep 0.1
+            next="$(exact_frame)" || exit 1
+            [ "$next" != "$frame" ] && break
+        done
+        [ "$next" != "$frame" ] || fail "$case: \".\" did not step on from frame $frame"
+        frame="$next"
+        seen+="$frame "
+    done
+    for k in $(seq 16); do
+        [[ "$seen" = *" $k "* ]] || fail "$case: frame $k never showed exactly (seen:$seen)"
+    done
+
+    xdotool key Escape
+    wait_for_exit "$case: Esc"
+    [ "$status" = 0 ] || fail "$case: exit status $status after Esc, expected 0"
+    echo "ok: with $case closed, the program showed frames$seen exactly, and Esc ended it with status 0"
+done
