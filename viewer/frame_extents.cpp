@@ -1,7 +1,6 @@
 #include "frame_extents.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "xcb_support.h"
 
 #include <xcb/xcb.h>
 
@@ -17,13 +16,6 @@
 namespace gelmor {
 
 namespace {
-
-template <typename Reply>
-struct FreeReply {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
 
 // openbox and xfwm4 answer within 1 to 4 ms here; the bound only keeps a busy
 // or broken window manager from holding up the start for long.
@@ -73,8 +65,7 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root, xcb_atom
 
 std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
         return std::nullopt;
 

@@ -1,7 +1,6 @@
 #include "x_picture_output.h"
 
-#include <QGuiApplication>
-#include <QtGui/qguiapplication_platform.h>
+#include "xcb_support.h"
 
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -17,21 +16,9 @@
 
 namespace gelmor {
 
-namespace {
-
-template <typename Reply>
-struct FreeReply {
-    void operator()(Reply* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
-
-} // namespace
-
 std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ApplicationXConnection();
     if (!connection)
         return nullptr;
     // Only a local socket can carry a file descriptor to the server; over a
