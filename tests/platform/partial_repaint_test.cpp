@@ -94,14 +94,17 @@ TEST(ChangedArea, CoversEveryChangedPixelAndLittleElse)
             const QRegion area = ChangedArea(from.get(), to.get(), kArea);
             for (const Dot& dot : c.dots)
                 EXPECT_TRUE(area.contains(QPoint(dot.x, dot.y))) << c.what << " at " << dot.x << "," << dot.y;
-            // Each band with a change adds at most the columns between them.
-            int bands = 0, lastBand = -1;
-            for (const Dot& dot : c.dots)
-                if (dot.y / kChangedAreaBandRows != lastBand)
-                    ++bands, lastBand = dot.y / kChangedAreaBandRows;
-            const QRect bounds = area.boundingRect();
-            EXPECT_LE(area.rectCount(), bands) << c.what;
-            EXPECT_LE(bounds.width(), kWidth) << c.what;
+            // Little else: every column the area takes in lies, in its band,
+            // less than the largest gap away from a changed pixel; the
+            // columns far between two changes (both ends of a row) stay out.
+            for (const QRect& rect : area)
+                for (int band = rect.top() / kChangedAreaBandRows; band <= rect.bottom() / kChangedAreaBandRows; ++band)
+                    for (int x = rect.left(); x <= rect.right(); ++x) {
+                        const bool nearAChange = std::any_of(c.dots.begin(), c.dots.end(), [&](const Dot& dot) {
+                            return dot.y / kChangedAreaBandRows == band && std::abs(dot.x - x) < kChangedAreaLargestGap;
+                        });
+                        ASSERT_TRUE(nearAChange) << c.what << ": column " << x << " of band " << band;
+                    }
         }
     }
 }
