@@ -42,10 +42,16 @@ for case in stderr all; do
     left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
     top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
 
-    # Stopped, each "." steps one frame on; screenshots until the step shows.
+    # Stopped (once two screenshots some ticks apart agree), each "." steps
+    # one frame on; screenshots until the step shows.
     xdotool key period
-    sleep 0.5
     frame="$(exact_frame)" || exit 1
+    for _ in $(seq 30); do
+        sleep 0.4
+        next="$(exact_frame)" || exit 1
+        [ "$next" = "$frame" ] && break
+        frame="$next"
+    done
     seen=" $frame "
     for _ in $(seq 15); do
         xdotool key period
