@@ -49,6 +49,13 @@ bool IsWholeFactor(qreal ratio)
     return ratio == std::floor(ratio);
 }
 
+// Every device pixel that a rectangle of logical pixels covers, even in part.
+QRect ToDevicePixels(const QRect& logical, qreal ratio)
+{
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
+        .toAlignedRect();
+}
+
 } // namespace
 
 PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
@@ -60,11 +67,9 @@ PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
     // Every pixel is painted here, either the picture or the background.
     setAttribute(Qt::WA_OpaquePaintEvent);
     // On X the frames go from their memory file to the screen with no copy
-    // on this side, which a Qt back buffer would add at every change. The X
-    // server can only copy them pixel for pixel, so a scaled screen (a
-    // desktop at 200 %, say) gets Qt's painting, which scales them.
-    if (screen()->devicePixelRatio() == 1.0)
-        screenOutput_ = XPictureOutput::ForApplication();
+    // on this side, which a Qt back buffer would add at every change; on a
+    // scaled screen (a desktop at 200 %, say) the X server enlarges them too.
+    screenOutput_ = XPictureOutput::ForApplication();
     if (screenOutput_) {
         setAttribute(Qt::WA_NativeWindow);
         setAttribute(Qt::WA_PaintOnScreen);
@@ -165,8 +170,8 @@ bool PictureWidget::event(QEvent* event)
 {
     // The area's own window (made for painting straight to the screen) keeps
     // its size in device pixels when the window moves to a screen of another
-    // scale; Qt's painting then needs it at the area's size there, or the
-    // part of the area beyond it is never brought up to date on screen.
+    // scale; it must take the area's size there, or the part of the area
+    // beyond it is never brought up to date on screen.
     if (event->type() == QEvent::ScreenChangeInternal && internalWinId())
         QMetaObject::invokeMethod(
             this, [this] { windowHandle()->resize(size()); }, Qt::QueuedConnection);
@@ -175,21 +180,19 @@ bool PictureWidget::event(QEvent* event)
 
 void PictureWidget::paintEvent(QPaintEvent* event)
 {
-    if (screenOutput_ && devicePixelRatioF() != 1.0) {
-        // The window went to a scaled screen; the X server cannot scale the
-        // pictures, Qt paints them from now on.
-        QMetaObject::invokeMethod(this, &PictureWidget::stopPaintingOnScreen, Qt::QueuedConnection);
-        return;
-    }
     // Picture1 reaches below the window; only what can be seen is ever painted.
     const QRegion needed = areaToRepaint() & visibleRegion();
     if (picture_ && picture_->pixels)
         sinceLastPicturePaint_.start();
     if (screenOutput_) {
-        if (!screenOutput_->paint(static_cast<std::uint32_t>(winId()), picture_.get(), event->region(),
-                                  palette().window().color().rgb())) {
-            // The window's pixels are not laid out as the pictures' are: Qt
-            // converts them from now on.
+        const qreal ratio = devicePixelRatioF();
+        QRegion inDevicePixels;
+        for (const QRect& rect : event->region())
+            inDevicePixels += ToDevicePixels(rect, ratio);
+        if (!screenOutput_->paint(static_cast<std::uint32_t>(winId()), picture_.get(), inDevicePixels,
+                                  palette().window().color().rgb(), ratio)) {
+            // The window's pixels are not laid out as the pictures' are, or
+            // the server cannot enlarge them: Qt paints them from now on.
             QMetaObject::invokeMethod(this, &PictureWidget::stopPaintingOnScreen, Qt::QueuedConnection);
             return;
         }
@@ -249,9 +252,7 @@ void PictureWidget::paintScaled(QPainter& painter, const QImage& image, const QR
     // a sampled picture at 150 % would otherwise show uneven rows.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !IsWholeFactor(ratio));
     for (const QRect& logical : region) {
-        const QRect device =
-            QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio, logical.height() * ratio)
-                .toAlignedRect();
+        const QRect device = ToDevicePixels(logical, ratio);
         for (const QRect& part : QRegion(device).subtracted(shownPicture))
             painter.fillRect(part, palette().window());
         const QRect pictureArea = device & shownPicture;

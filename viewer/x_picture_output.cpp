@@ -2,11 +2,13 @@
 
 #include "xcb_support.h"
 
+#include <xcb/render.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,13 +42,26 @@ std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
         xcb_shm_query_version_reply(connection, xcb_shm_query_version(connection), nullptr));
     if (!version || version->major_version < 1 || (version->major_version == 1 && version->minor_version < 2))
         return nullptr;
-    return std::unique_ptr<XPictureOutput>(new XPictureOutput(connection));
+    auto output = std::unique_ptr<XPictureOutput>(new XPictureOutput(connection));
+    // Enlarging on the server takes pixmaps on the memory files and RENDER's
+    // transforms and filters (0.6).
+    const xcb_query_extension_reply_t* render = xcb_get_extension_data(connection, &xcb_render_id);
+    if (version->shared_pixmaps && version->pixmap_format == XCB_IMAGE_FORMAT_Z_PIXMAP && render &&
+        render->present) {
+        const ReplyPtr<xcb_render_query_version_reply_t> renderVersion(xcb_render_query_version_reply(
+            connection, xcb_render_query_version(connection, 0, 11), nullptr));
+        output->canScale_ = renderVersion && (renderVersion->major_version > 0 || renderVersion->minor_version >= 6);
+    }
+    return output;
 }
 
 XPictureOutput::XPictureOutput(xcb_connection_t* connection) : connection_(connection) {}
 
 XPictureOutput::~XPictureOutput()
 {
+    forgetScaledSources();
+    if (windowPicture_)
+        xcb_render_free_picture(connection_, windowPicture_);
     for (const Segment& segment : segments_)
         if (segment.id)
             xcb_shm_detach(connection_, segment.id);
@@ -99,12 +114,106 @@ bool XPictureOutput::prepare(std::uint32_t window)
     xcb_create_gc(connection_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
     depth_ = geometry->depth;
     windowSuits_ = true;
+
+    // The sources of the enlarged pictures are pixmaps of this window's depth.
+    forgetScaledSources();
+    if (windowPicture_)
+        xcb_render_free_picture(connection_, windowPicture_);
+    windowPicture_ = 0;
+    windowFormat_ = 0;
+    if (canScale_) {
+        const ReplyPtr<xcb_render_query_pict_formats_reply_t> formats(xcb_render_query_pict_formats_reply(
+            connection_, xcb_render_query_pict_formats(connection_), nullptr));
+        for (auto screens = formats ? xcb_render_query_pict_formats_screens_iterator(formats.get())
+                                    : xcb_render_pictscreen_iterator_t{};
+             formats && screens.rem; xcb_render_pictscreen_next(&screens))
+            for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem;
+                 xcb_render_pictdepth_next(&depths))
+                for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem;
+                     xcb_render_pictvisual_next(&visuals))
+                    if (visuals.data->visual == attributes->visual)
+                        windowFormat_ = visuals.data->format;
+        if (windowFormat_) {
+            windowPicture_ = xcb_generate_id(connection_);
+            xcb_render_create_picture(connection_, windowPicture_, window, windowFormat_, 0, nullptr);
+        }
+    }
+    return true;
+}
+
+void XPictureOutput::forgetScaledSources()
+{
+    for (const ScaledSource& scaled : scaledSources_) {
+        xcb_render_free_picture(connection_, scaled.source);
+        xcb_free_pixmap(connection_, scaled.pixmap);
+    }
+    scaledSources_.clear();
+}
+
+// The server's RENDER picture of `picture` enlarged `scale` times, made on
+// first use from a pixmap on its memory file; 0 where the picture is not in
+// one the server has mapped.
+std::uint32_t XPictureOutput::scaledSourceFor(const Picture& picture, double scale)
+{
+    std::erase_if(scaledSources_, [this](const ScaledSource& scaled) {
+        if (!scaled.block.expired())
+            return false;
+        xcb_render_free_picture(connection_, scaled.source);
+        xcb_free_pixmap(connection_, scaled.pixmap);
+        return true;
+    });
+    for (const ScaledSource& scaled : scaledSources_)
+        if (SameOwner(scaled.block, picture.pixels) && scaled.pixels == picture.pixels.get() && scaled.scale == scale)
+            return scaled.source;
+
+    const std::uint32_t segment = segmentFor(picture, /*forPixmaps=*/true);
+    if (!segment)
+        return 0;
+    const std::uint32_t pixmap = xcb_generate_id(connection_);
+    const xcb_void_cookie_t made = xcb_shm_create_pixmap_checked(
+        connection_, pixmap, preparedWindow_, static_cast<std::uint16_t>(picture.width),
+        static_cast<std::uint16_t>(picture.height), depth_, segment, static_cast<std::uint32_t>(picture.sharedOffset));
+    if (xcb_generic_error_t* error = xcb_request_check(connection_, made)) {
+        std::free(error);
+        return 0;
+    }
+    // Beyond its edges the picture goes on as its edge pixels, so that the
+    // blended pixels along the edges take in nothing else.
+    const std::uint32_t source = xcb_generate_id(connection_);
+    const std::uint32_t pad = XCB_RENDER_REPEAT_PAD;
+    xcb_render_create_picture(connection_, source, pixmap, windowFormat_, XCB_RENDER_CP_REPEAT, &pad);
+    // Window pixels map to picture pixels divided by the scale: a whole
+    // factor repeats each pixel exactly, another one blends its neighbours.
+    const auto shrink = static_cast<xcb_render_fixed_t>(std::lround(65536.0 / scale));
+    const xcb_render_transform_t transform{shrink, 0, 0, 0, shrink, 0, 0, 0, 65536};
+    xcb_render_set_picture_transform(connection_, source, transform);
+    const char* filter = scale == std::floor(scale) ? "nearest" : "bilinear";
+    xcb_render_set_picture_filter(connection_, source, static_cast<std::uint16_t>(std::strlen(filter)), filter, 0,
+                                  nullptr);
+    scaledSources_.push_back({picture.pixels, picture.pixels.get(), scale, pixmap, source});
+    return source;
+}
+
+bool XPictureOutput::paintScaled(const Picture& picture, const QRegion& region, double scale)
+{
+    const std::uint32_t source = scaledSourceFor(picture, scale);
+    if (!source)
+        return false;
+    const QRect shown(0, 0, static_cast<int>(std::lround(picture.width * scale)),
+                      static_cast<int>(std::lround(picture.height * scale)));
+    for (const QRect& rect : region & shown)
+        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, source, XCB_RENDER_PICTURE_NONE, windowPicture_,
+                             static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()), 0, 0,
+                             static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+                             static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height()));
     return true;
 }
 
 // The server's segment for the memory file of `picture`, mapped on first use;
 // 0 where the pixels are in private memory or the server cannot map the file.
-std::uint32_t XPictureOutput::segmentFor(const Picture& picture)
+// The server maps it for reading only, unless pixmaps are to be made on it:
+// it takes those as drawable, though nothing ever draws on them.
+std::uint32_t XPictureOutput::segmentFor(const Picture& picture, bool forPixmaps)
 {
     if (picture.sharedFile < 0)
         return 0;
@@ -116,7 +225,7 @@ std::uint32_t XPictureOutput::segmentFor(const Picture& picture)
         return true;
     });
     for (const Segment& segment : segments_)
-        if (SameOwner(segment.block, picture.pixels))
+        if (SameOwner(segment.block, picture.pixels) && segment.forPixmaps == forPixmaps)
             return segment.id;
 
     std::uint32_t id = 0;
@@ -124,13 +233,13 @@ std::uint32_t XPictureOutput::segmentFor(const Picture& picture)
     const int file = dup(picture.sharedFile);
     if (file >= 0) {
         id = xcb_generate_id(connection_);
-        const xcb_void_cookie_t attached = xcb_shm_attach_fd_checked(connection_, id, file, /*read_only=*/1);
+        const xcb_void_cookie_t attached = xcb_shm_attach_fd_checked(connection_, id, file, !forPixmaps);
         if (xcb_generic_error_t* error = xcb_request_check(connection_, attached)) {
             std::free(error);
             id = 0;
         }
     }
-    segments_.push_back({picture.pixels, id});
+    segments_.push_back({picture.pixels, id, forPixmaps});
     return id;
 }
 
@@ -156,12 +265,19 @@ void XPictureOutput::sendRows(std::uint32_t window, const Picture& picture, cons
     }
 }
 
-bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background)
+bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background,
+                           double scale)
 {
     if (!prepare(window))
         return false;
     const bool hasPixels = picture && picture->pixels && picture->width > 0 && picture->height > 0;
-    const QRect pictureRect = hasPixels ? QRect(0, 0, picture->width, picture->height) : QRect();
+    const bool scaled = scale != 1.0;
+    if (scaled && hasPixels && (!windowPicture_ || picture->sharedFile < 0))
+        return false;
+    const QRect pictureRect =
+        !hasPixels ? QRect()
+                   : QRect(0, 0, static_cast<int>(std::lround(picture->width * scale)),
+                           static_cast<int>(std::lround(picture->height * scale)));
 
     const QRegion backgroundArea = region.subtracted(pictureRect);
     if (!backgroundArea.isEmpty()) {
@@ -174,7 +290,10 @@ bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const Q
         xcb_poly_fill_rectangle(connection_, window, gc_, static_cast<std::uint32_t>(rects.size()), rects.data());
     }
 
-    if (hasPixels) {
+    if (hasPixels && scaled) {
+        if (!paintScaled(*picture, region, scale))
+            return false;
+    } else if (hasPixels) {
         const std::uint32_t segment = segmentFor(*picture);
         for (const QRect& rect : region & pictureRect) {
             if (!segment) {

@@ -2,8 +2,9 @@
 
 // Painting pictures onto an X window with no copy on this side: the X server
 // maps the memory file that holds the frames and copies the rectangles asked
-// for from it to the window itself. A picture in private memory is sent down
-// the connection instead.
+// for from it to the window itself; on a scaled screen it enlarges them on the
+// way (RENDER). A picture in private memory is sent down the connection
+// instead, at 100 % only.
 
 #include "picture.h"
 
@@ -29,19 +30,25 @@ public:
     XPictureOutput(const XPictureOutput&) = delete;
     XPictureOutput& operator=(const XPictureOutput&) = delete;
 
-    // Paints `region` of the window: where it meets `picture` (drawn at the
-    // window's origin, none for null), the picture's pixels, elsewhere
+    // Paints `region` of the window, in the window's own (device) pixels:
+    // where it meets `picture` (drawn at the window's origin, enlarged
+    // `scale` times; none for null), the picture's pixels, elsewhere
     // `background`. Returns false, painting nothing, where the window's pixels
     // are not 32-bit words of 8-bit red, green and blue in the low three
-    // bytes, the layout of the pictures.
-    bool paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background);
+    // bytes, the layout of the pictures, or where a scale other than 1 is
+    // asked for and the server cannot scale this picture.
+    bool paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background,
+               double scale = 1.0);
 
 private:
     explicit XPictureOutput(xcb_connection_t* connection);
 
     bool prepare(std::uint32_t window);
-    std::uint32_t segmentFor(const Picture& picture);
+    std::uint32_t segmentFor(const Picture& picture, bool forPixmaps = false);
     void sendRows(std::uint32_t window, const Picture& picture, const QRect& rect);
+    bool paintScaled(const Picture& picture, const QRegion& region, double scale);
+    std::uint32_t scaledSourceFor(const Picture& picture, double scale);
+    void forgetScaledSources();
 
     xcb_connection_t* connection_;
     std::uint32_t preparedWindow_ = 0;
@@ -54,8 +61,23 @@ private:
     struct Segment {
         std::weak_ptr<std::uint32_t[]> block;
         std::uint32_t id;  // 0: the server could not map it
+        bool forPixmaps;
     };
     std::vector<Segment> segments_;
+
+    // On a scaled screen the server enlarges the pictures itself (RENDER,
+    // from pixmaps on the same memory files): the window's picture format,
+    // its RENDER picture, and a source picture per shown picture and scale.
+    bool canScale_ = false;
+    std::uint32_t windowFormat_ = 0;
+    std::uint32_t windowPicture_ = 0;
+    struct ScaledSource {
+        std::weak_ptr<std::uint32_t[]> block;  // as for the segments
+        const std::uint32_t* pixels;            // where in it the picture starts
+        double scale;
+        std::uint32_t pixmap, source;
+    };
+    std::vector<ScaledSource> scaledSources_;
 };
 
 } // namespace gelmor

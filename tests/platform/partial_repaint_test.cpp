@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -239,6 +240,51 @@ TEST_F(PartialRepaint, OnAScaledScreenBandsMeetWithoutSeams)
                 if (!nearlySame(shown.pixel(x, y), wholePaint.pixel(x, y)))
                     FAIL() << "device pixel " << x << "," << y << " shows " << std::hex << shown.pixel(x, y)
                            << " where one paint of the whole area gives " << wholePaint.pixel(x, y);
+    }
+}
+
+// On a scaled screen the X server enlarges pictures that live in a memory
+// file itself, band by band as they change: each pixel repeated exactly at a
+// whole factor, close to a smooth scaling at another one, with the background
+// around them, whatever the changes before.
+TEST_F(PartialRepaint, OnAScaledScreenTheServerEnlargesPicturesInAMemoryFile)
+{
+    const qreal ratio = window.devicePixelRatioF();
+    if (ratio == 1.0)
+        GTEST_SKIP() << "needs a scaled screen";
+    const std::vector<PictureRef> pictures = InOneMemoryFile(
+        {MakePicture({}),
+         MakePicture({{500, 320}, {501, kChangedAreaBandRows - 1}, {kWidth - 1, 100}, {333, kHeight - 1}},
+                     0xFF000000u),
+         MakePicture({{499, 321}, {0, kChangedAreaBandRows}, {kWidth - 1, kHeight - 1}}, 0xFFFFFFFFu)});
+    ASSERT_EQ(pictures.size(), 3u);
+    const bool whole = ratio == std::floor(ratio);
+    const int tolerance = whole ? 0 : 8;
+    const QSize shownSize(qRound(kWidth * ratio), qRound(kHeight * ratio));
+    const QRgb background = area->palette().window().color().rgb();
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    };
+    for (const int i : {0, 1, 2, 0, 2, 1}) {
+        area->showPicture(pictures[i]);
+        QTest::qWait(40);
+        ASSERT_TRUE(area->testAttribute(Qt::WA_PaintOnScreen)) << "the server did not paint it";
+        const QImage shot =
+            window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture(reinterpret_cast<const uchar*>(pictures[i]->pixels.get()), kWidth, kHeight, kWidth * 4,
+                             QImage::Format_RGB32);
+        const QImage smooth = picture.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (int y = 0; y < shownSize.height(); ++y)
+            for (int x = 0; x < shownSize.width(); ++x) {
+                const QRgb expected =
+                    whole ? picture.pixel(static_cast<int>(x / ratio), static_cast<int>(y / ratio)) : smooth.pixel(x, y);
+                if (distance(shot.pixel(x, y), expected) > tolerance)
+                    FAIL() << "picture " << i << ": device pixel " << x << "," << y << " shows " << std::hex
+                           << shot.pixel(x, y) << " instead of " << expected;
+            }
+        for (const QPoint at : {QPoint(shownSize.width(), 0), QPoint(0, shownSize.height()),
+                                QPoint(shot.width() - 1, shot.height() - 1)})
+            EXPECT_EQ(shot.pixel(at), background) << "picture " << i << " at " << at.x() << "," << at.y();
     }
 }
 
