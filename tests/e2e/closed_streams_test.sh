@@ -16,13 +16,15 @@ background=efefef  # Qt's window colour where no desktop theme sets one
 
 start_xvfb
 
-# The frame on screen, checked pixel by pixel against the decoded frames;
-# fails unless the client area shows one of them exactly.
+# The frame on screen, checked pixel by pixel against the decoded frames: its
+# number, or 0 while the client area shows none of them exactly.
 exact_frame() {
     import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
-    "$check" "$frames_dir" "$work/shot.png" "$left" "$top" 1002 643 1 "$background" >"$work/check" 2>&1 ||
-        fail "$case: the window does not show a frame exactly: $(cat "$work/check")"
-    awk '{ sub(":", "", $2); print $2 }' "$work/check"
+    if "$check" "$frames_dir" "$work/shot.png" "$left" "$top" 1002 643 1 "$background" >"$work/check" 2>&1; then
+        awk '{ sub(":", "", $2); print $2 }' "$work/check"
+    else
+        echo 0
+    fi
 }
 
 # The platform is left to the program, as a launcher leaves it.
@@ -42,25 +44,32 @@ for case in stderr all; do
     left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
     top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
 
-    # Stopped (once two screenshots some ticks apart agree), each "." steps
-    # one frame on; screenshots until the step shows.
+    # Once the frames run, "." stops them (two screenshots some ticks apart
+    # then show the same frame), and each further "." steps one frame on;
+    # screenshots until the step shows.
+    for _ in $(seq 100); do
+        [ "$(exact_frame)" != 0 ] && break
+        sleep 0.1
+    done
     xdotool key period
-    frame="$(exact_frame)" || exit 1
-    for _ in $(seq 30); do
+    frame=0
+    for _ in $(seq 50); do
         sleep 0.4
-        next="$(exact_frame)" || exit 1
-        [ "$next" = "$frame" ] && break
+        next="$(exact_frame)"
+        [ "$next" != 0 ] && [ "$next" = "$frame" ] && break
         frame="$next"
     done
+    [ "$frame" != 0 ] || fail "$case: the window does not show a frame exactly: $(cat "$work/check")"
     seen=" $frame "
     for _ in $(seq 15); do
         xdotool key period
         for _ in $(seq 50); do
             sleep 0.1
-            next="$(exact_frame)" || exit 1
-            [ "$next" != "$frame" ] && break
+            next="$(exact_frame)"
+            [ "$next" != 0 ] && [ "$next" != "$frame" ] && break
         done
-        [ "$next" != "$frame" ] || fail "$case: \".\" did not step on from frame $frame"
+        [ "$next" != 0 ] && [ "$next" != "$frame" ] ||
+            fail "$case: no exact frame after \".\" on frame $frame: $(cat "$work/check")"
         frame="$next"
         seen+="$frame "
     done
