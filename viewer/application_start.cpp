@@ -22,6 +22,9 @@ std::string PreferredWindowSystem(const EnvironmentLookup& environment)
     return {};
 }
 
+namespace {
+
+// Sets QT_QPA_PLATFORM as PreferredWindowSystem says.
 void ChooseWindowSystem()
 {
     const std::string choice = PreferredWindowSystem([](const char* name) {
@@ -31,8 +34,6 @@ void ChooseWindowSystem()
     if (!choice.empty())
         setenv("QT_QPA_PLATFORM", choice.c_str(), 1);
 }
-
-namespace {
 
 // One message Qt gave while the application was starting, kept until it is
 // known whether the start succeeds.
@@ -102,6 +103,7 @@ void HoldOrFail(QtMsgType type, const QMessageLogContext& context, const QString
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char* argv[], const std::function<void()>& beforeExit)
 {
+    ChooseWindowSystem();
     StartUpMessages messages{{}, beforeExit};
     {
         std::lock_guard<std::mutex> guard(startLock);

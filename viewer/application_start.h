@@ -23,11 +23,8 @@ using EnvironmentLookup = std::function<std::string(const char* name)>;
 // QT_QPA_PLATFORM always wins.
 std::string PreferredWindowSystem(const EnvironmentLookup& environment);
 
-// Sets QT_QPA_PLATFORM as PreferredWindowSystem says, from the process's
-// environment.
-void ChooseWindowSystem();
-
-// Constructs the application. Where Qt cannot start any windowing system (no
+// Constructs the application, on the window system PreferredWindowSystem
+// picks from the process's environment. Where Qt cannot start any windowing system (no
 // display, a plugin that fails), it would print several lines and abort,
 // leaving a core file: instead this prints the one line
 // "gelmor: cannot open a window: <Qt's reason>", runs `beforeExit` and ends

@@ -56,6 +56,16 @@ QRect ToDevicePixels(const QRect& logical, qreal ratio)
         .toAlignedRect();
 }
 
+QRegion ToDevicePixels(const QRegion& logical, qreal ratio)
+{
+    if (ratio == 1.0)
+        return logical;
+    QRegion device;
+    for (const QRect& rect : logical)
+        device += ToDevicePixels(rect, ratio);
+    return device;
+}
+
 } // namespace
 
 PictureWidget::PictureWidget(QSize pixelSize, UserScale scale, QWidget* parent)
@@ -186,11 +196,8 @@ void PictureWidget::paintEvent(QPaintEvent* event)
         sinceLastPicturePaint_.start();
     if (screenOutput_) {
         const qreal ratio = devicePixelRatioF();
-        QRegion inDevicePixels;
-        for (const QRect& rect : event->region())
-            inDevicePixels += ToDevicePixels(rect, ratio);
-        if (!screenOutput_->paint(static_cast<std::uint32_t>(winId()), picture_.get(), inDevicePixels,
-                                  palette().window().color().rgb(), ratio)) {
+        if (!screenOutput_->paint(static_cast<std::uint32_t>(winId()), picture_.get(),
+                                  ToDevicePixels(event->region(), ratio), palette().window().color().rgb(), ratio)) {
             // The window's pixels are not laid out as the pictures' are, or
             // the server cannot enlarge them: Qt paints them from now on.
             QMetaObject::invokeMethod(this, &PictureWidget::stopPaintingOnScreen, Qt::QueuedConnection);

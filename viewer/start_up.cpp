@@ -34,7 +34,6 @@ int RunProgram(int argc, char* argv[], const EventsObserver& observe)
     }
 
     ParallelFrameDecoding decoding(description.holderJpeg);
-    ChooseWindowSystem();
     const std::unique_ptr<QApplication> app = StartApplication(argc, argv, [&decoding] { decoding.stop(); });
     ApplyAppIdentity(*app);
 

@@ -20,12 +20,12 @@ constexpr std::uint64_t kMostTicksMadeUp = 4;
 TickTimer::TickTimer(QObject* parent) : QObject(parent)
 {
     fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd_ < 0)
+    if (fd_ < 0) {
         lastError_ = errno;
-    if (fd_ >= 0) {
-        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::onReadable);
+        return;
     }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TickTimer::onReadable);
 }
 
 TickTimer::~TickTimer()

@@ -18,6 +18,28 @@
 
 namespace gelmor {
 
+namespace {
+
+// RENDER's picture format for windows of `visual`, 0 where it has none.
+std::uint32_t PictureFormatOf(xcb_connection_t* connection, xcb_visualid_t visual)
+{
+    const ReplyPtr<xcb_render_query_pict_formats_reply_t> formats(
+        xcb_render_query_pict_formats_reply(connection, xcb_render_query_pict_formats(connection), nullptr));
+    if (!formats)
+        return 0;
+    for (auto screens = xcb_render_query_pict_formats_screens_iterator(formats.get()); screens.rem;
+         xcb_render_pictscreen_next(&screens))
+        for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem;
+             xcb_render_pictdepth_next(&depths))
+            for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem;
+                 xcb_render_pictvisual_next(&visuals))
+                if (visuals.data->visual == visual)
+                    return visuals.data->format;
+    return 0;
+}
+
+} // namespace
+
 std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
 {
     xcb_connection_t* connection = ApplicationXConnection();
@@ -120,46 +142,38 @@ bool XPictureOutput::prepare(std::uint32_t window)
     if (windowPicture_)
         xcb_render_free_picture(connection_, windowPicture_);
     windowPicture_ = 0;
-    windowFormat_ = 0;
-    if (canScale_) {
-        const ReplyPtr<xcb_render_query_pict_formats_reply_t> formats(xcb_render_query_pict_formats_reply(
-            connection_, xcb_render_query_pict_formats(connection_), nullptr));
-        for (auto screens = formats ? xcb_render_query_pict_formats_screens_iterator(formats.get())
-                                    : xcb_render_pictscreen_iterator_t{};
-             formats && screens.rem; xcb_render_pictscreen_next(&screens))
-            for (auto depths = xcb_render_pictscreen_depths_iterator(screens.data); depths.rem;
-                 xcb_render_pictdepth_next(&depths))
-                for (auto visuals = xcb_render_pictdepth_visuals_iterator(depths.data); visuals.rem;
-                     xcb_render_pictvisual_next(&visuals))
-                    if (visuals.data->visual == attributes->visual)
-                        windowFormat_ = visuals.data->format;
-        if (windowFormat_) {
-            windowPicture_ = xcb_generate_id(connection_);
-            xcb_render_create_picture(connection_, windowPicture_, window, windowFormat_, 0, nullptr);
-        }
+    windowFormat_ = canScale_ ? PictureFormatOf(connection_, attributes->visual) : 0;
+    if (windowFormat_) {
+        windowPicture_ = xcb_generate_id(connection_);
+        xcb_render_create_picture(connection_, windowPicture_, window, windowFormat_, 0, nullptr);
     }
     return true;
 }
 
+void XPictureOutput::freeScaledSource(const ScaledSource& scaled)
+{
+    xcb_render_free_picture(connection_, scaled.source);
+    xcb_free_pixmap(connection_, scaled.pixmap);
+}
+
 void XPictureOutput::forgetScaledSources()
 {
-    for (const ScaledSource& scaled : scaledSources_) {
-        xcb_render_free_picture(connection_, scaled.source);
-        xcb_free_pixmap(connection_, scaled.pixmap);
-    }
+    for (const ScaledSource& scaled : scaledSources_)
+        freeScaledSource(scaled);
     scaledSources_.clear();
 }
 
 // The server's RENDER picture of `picture` enlarged `scale` times, made on
-// first use from a pixmap on its memory file; 0 where the picture is not in
-// one the server has mapped.
+// first use from a pixmap on its memory file; 0 where the window has no
+// RENDER format or the picture is not in a file the server has mapped.
 std::uint32_t XPictureOutput::scaledSourceFor(const Picture& picture, double scale)
 {
+    if (!windowPicture_)
+        return 0;
     std::erase_if(scaledSources_, [this](const ScaledSource& scaled) {
         if (!scaled.block.expired())
             return false;
-        xcb_render_free_picture(connection_, scaled.source);
-        xcb_free_pixmap(connection_, scaled.pixmap);
+        freeScaledSource(scaled);
         return true;
     });
     for (const ScaledSource& scaled : scaledSources_)
@@ -192,21 +206,6 @@ std::uint32_t XPictureOutput::scaledSourceFor(const Picture& picture, double sca
                                   nullptr);
     scaledSources_.push_back({picture.pixels, picture.pixels.get(), scale, pixmap, source});
     return source;
-}
-
-bool XPictureOutput::paintScaled(const Picture& picture, const QRegion& region, double scale)
-{
-    const std::uint32_t source = scaledSourceFor(picture, scale);
-    if (!source)
-        return false;
-    const QRect shown(0, 0, static_cast<int>(std::lround(picture.width * scale)),
-                      static_cast<int>(std::lround(picture.height * scale)));
-    for (const QRect& rect : region & shown)
-        xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, source, XCB_RENDER_PICTURE_NONE, windowPicture_,
-                             static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()), 0, 0,
-                             static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
-                             static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height()));
-    return true;
 }
 
 // The server's segment for the memory file of `picture`, mapped on first use;
@@ -272,7 +271,9 @@ bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const Q
         return false;
     const bool hasPixels = picture && picture->pixels && picture->width > 0 && picture->height > 0;
     const bool scaled = scale != 1.0;
-    if (scaled && hasPixels && (!windowPicture_ || picture->sharedFile < 0))
+    // Found before anything is drawn: without it the paint is left to Qt.
+    const std::uint32_t scaledSource = scaled && hasPixels ? scaledSourceFor(*picture, scale) : 0;
+    if (scaled && hasPixels && !scaledSource)
         return false;
     const QRect pictureRect =
         !hasPixels ? QRect()
@@ -290,9 +291,13 @@ bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const Q
         xcb_poly_fill_rectangle(connection_, window, gc_, static_cast<std::uint32_t>(rects.size()), rects.data());
     }
 
-    if (hasPixels && scaled) {
-        if (!paintScaled(*picture, region, scale))
-            return false;
+    if (scaledSource) {
+        for (const QRect& rect : region & pictureRect)
+            xcb_render_composite(connection_, XCB_RENDER_PICT_OP_SRC, scaledSource, XCB_RENDER_PICTURE_NONE,
+                                 windowPicture_, static_cast<std::int16_t>(rect.x()),
+                                 static_cast<std::int16_t>(rect.y()), 0, 0, static_cast<std::int16_t>(rect.x()),
+                                 static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
+                                 static_cast<std::uint16_t>(rect.height()));
     } else if (hasPixels) {
         const std::uint32_t segment = segmentFor(*picture);
         for (const QRect& rect : region & pictureRect) {

@@ -46,7 +46,6 @@ private:
     bool prepare(std::uint32_t window);
     std::uint32_t segmentFor(const Picture& picture, bool forPixmaps = false);
     void sendRows(std::uint32_t window, const Picture& picture, const QRect& rect);
-    bool paintScaled(const Picture& picture, const QRegion& region, double scale);
     std::uint32_t scaledSourceFor(const Picture& picture, double scale);
     void forgetScaledSources();
 
@@ -78,6 +77,7 @@ private:
         std::uint32_t pixmap, source;
     };
     std::vector<ScaledSource> scaledSources_;
+    void freeScaledSource(const ScaledSource& scaled);
 };
 
 } // namespace gelmor
