@@ -7,7 +7,7 @@ GELMOR_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 GELMOR_RUN_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libjpeg62-turbo-dev libxcb1-dev libxcb-shm0-dev libxcb-render0-dev)
 # Further packages the tests and benchmarks need.
 GELMOR_TEST_PACKAGES=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils libx11-dev
-                      clang libclang-rt-14-dev desktop-file-utils fonts-dejavu-core imagemagick openbox weston)
+                      clang libclang-rt-14-dev desktop-file-utils fonts-dejavu-core imagemagick openbox fluxbox weston)
 
 gelmor_install_missing() {
     local missing=()

@@ -17,9 +17,11 @@ namespace gelmor {
 
 namespace {
 
-// openbox and xfwm4 answer within 1 to 4 ms here; the bound only keeps a busy
-// or broken window manager from holding up the start for long.
-constexpr auto kLongestWait = std::chrono::milliseconds(50);
+// openbox, xfwm4 and icewm answer within 1 to 4 ms here. fluxbox lists the
+// request as supported but never answers it, so the bound is what it costs
+// at every start; a later answer only means the window is moved into place
+// once it is shown.
+constexpr auto kLongestWait = std::chrono::milliseconds(20);
 constexpr auto kPollInterval = std::chrono::microseconds(500);
 
 enum Atom { SupportingWmCheck, Supported, RequestFrameExtents, FrameExtents, AtomCount };
@@ -61,13 +63,25 @@ bool WindowManagerRuns(xcb_connection_t* connection, xcb_window_t root, xcb_atom
     return again.size() == 1 && again[0] == named[0];
 }
 
+// The window's _NET_FRAME_EXTENTS, where the window manager has set it.
+std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t frameExtents)
+{
+    const auto extents = ReadProperty(connection, window, frameExtents, XCB_ATOM_CARDINAL, 4);
+    // Left, right, top, bottom.
+    const auto widths = Words(extents.get());
+    if (widths.size() != 4)
+        return std::nullopt;
+    return QMargins(static_cast<int>(widths[0]), static_cast<int>(widths[2]), static_cast<int>(widths[1]),
+                    static_cast<int>(widths[3]));
+}
+
 } // namespace
 
-std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
+FrameBeforeMapping FrameExtentsBeforeMapping(std::uint32_t window)
 {
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
-        return std::nullopt;
+        return {};
 
     // Every question goes out before the first answer is read: one round trip.
     const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, window);
@@ -82,16 +96,16 @@ std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
         atoms[i] = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
     if (!tree || std::ranges::count(atoms, XCB_ATOM_NONE) > 0)
-        return std::nullopt;
+        return {};
     const xcb_window_t root = tree->root;
 
     // With no window manager there is no frame, and nobody to wait for.
     if (!WindowManagerRuns(connection, root, atoms[SupportingWmCheck]))
-        return std::nullopt;
+        return {};
     const auto supported = ReadProperty(connection, root, atoms[Supported], XCB_ATOM_ATOM, 1024);
     const auto features = Words(supported.get());
     if (std::ranges::find(features, atoms[RequestFrameExtents]) == features.end())
-        return std::nullopt;
+        return {.windowManagerRuns = true, .extents = std::nullopt};
 
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -107,15 +121,25 @@ std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
     // read until it is there.
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     for (;;) {
-        const auto extents = ReadProperty(connection, window, atoms[FrameExtents], XCB_ATOM_CARDINAL, 4);
-        // Left, right, top, bottom.
-        if (const auto widths = Words(extents.get()); widths.size() == 4)
-            return QMargins(static_cast<int>(widths[0]), static_cast<int>(widths[2]), static_cast<int>(widths[1]),
-                            static_cast<int>(widths[3]));
+        if (const auto frame = ReadFrameExtents(connection, window, atoms[FrameExtents]))
+            return {.windowManagerRuns = true, .extents = frame};
         if (std::chrono::steady_clock::now() >= deadline)
-            return std::nullopt;
+            return {.windowManagerRuns = true, .extents = std::nullopt};
         std::this_thread::sleep_for(kPollInterval);
     }
+}
+
+std::optional<QMargins> FrameExtentsOfManagedWindow(std::uint32_t window)
+{
+    xcb_connection_t* connection = ApplicationXConnection();
+    if (!connection || window == XCB_WINDOW_NONE)
+        return std::nullopt;
+    const char* name = kAtomNames[FrameExtents];
+    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    return ReadFrameExtents(connection, window, atom->atom);
 }
 
 } // namespace gelmor

@@ -1,8 +1,9 @@
 #pragma once
 
-// The widths of the frame a window manager draws around a top-level window,
+// The widths of the frame a window manager draws around a top-level window:
 // asked for before the window is shown, so that the window can be placed by
-// its outer edge from the start instead of being moved once it is on screen.
+// its outer edge from the start, or read once it is managed, where the window
+// manager would not tell before.
 
 #include <QMargins>
 
@@ -11,10 +12,22 @@
 
 namespace gelmor {
 
+struct FrameBeforeMapping {
+    // False where the application is not on X or no window manager runs:
+    // then there is no frame.
+    bool windowManagerRuns = false;
+    // In the server's (device) pixels. None where there is no frame, or the
+    // window manager does not take the request or gives no answer within 20 ms.
+    std::optional<QMargins> extents;
+};
+
 // The frame the window manager will put around `window`, an X window that
-// exists but is not mapped yet, in the server's (device) pixels. None where
-// the application is not on X, no window manager runs, the one that runs does
-// not take the request, or it gives no answer within 50 ms.
-std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window);
+// exists but is not mapped yet.
+FrameBeforeMapping FrameExtentsBeforeMapping(std::uint32_t window);
+
+// The frame around `window` once the window manager has taken it on, in
+// device pixels. None where the application is not on X or the window
+// manager has not said (or no window manager runs).
+std::optional<QMargins> FrameExtentsOfManagedWindow(std::uint32_t window);
 
 } // namespace gelmor

@@ -7,12 +7,18 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
 namespace gelmor {
 
 namespace {
+
+// How often, and for how long, a window manager that told nothing of its
+// frame before the window was shown is asked again once it has taken it on.
+constexpr std::chrono::milliseconds kFramePollInterval{10};
+constexpr int kFramePolls = 200;
 
 // Where the client area goes for the whole window, frame included, to be
 // centred on `available`. A window larger than the area keeps its frame's
@@ -48,8 +54,11 @@ void MainWindow::showAndActivate()
         // The window manager counts in device pixels, Qt in logical ones.
         // Without a window manager there is no frame.
         QMarginsF frame;
-        if (const std::optional<QMargins> extents = FrameExtentsBeforeMapping(nativeWindow))
-            frame = QMarginsF(*extents) / display->devicePixelRatio();
+        const FrameBeforeMapping forecast = FrameExtentsBeforeMapping(nativeWindow);
+        if (forecast.extents)
+            frame = QMarginsF(*forecast.extents) / display->devicePixelRatio();
+        else if (forecast.windowManagerRuns)
+            framePollsLeft_ = kFramePolls;
         // Moved once the native window exists, the window is placed by its
         // client area: the window manager is asked to keep the client area
         // where it is put and to build the frame around it.
@@ -57,12 +66,31 @@ void MainWindow::showAndActivate()
     }
     show();
     activateWindow();
+    if (framePollsLeft_ > 0) {
+        connect(&framePoll_, &QTimer::timeout, this, &MainWindow::recentreOnceTheFrameIsKnown);
+        framePoll_.start(kFramePollInterval);
+    }
     // A window that moves to a screen of another scale keeps its size in
     // device pixels, which leaves it too small or too large in the desktop's
     // own pixels there: it takes its client area's size again. Queued, so
     // that it comes after the move's own change of size.
     connect(windowHandle(), &QWindow::screenChanged, this, [this] { resize(minimumSize()); },
             Qt::QueuedConnection);
+}
+
+void MainWindow::recentreOnceTheFrameIsKnown()
+{
+    const std::optional<QMargins> extents = FrameExtentsOfManagedWindow(static_cast<std::uint32_t>(winId()));
+    if (!extents && --framePollsLeft_ > 0)
+        return;  // asked again at the next tick
+    framePoll_.stop();
+    const QScreen* display = screen();
+    if (!display || !extents || extents->isNull())
+        return;
+    const QPoint clientTopLeft =
+        ClientTopLeft(display->availableGeometry(), size(), QMarginsF(*extents) / display->devicePixelRatio());
+    if (clientTopLeft != geometry().topLeft())
+        setGeometry(QRect(clientTopLeft, size()));
 }
 
 bool MainWindow::event(QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 namespace gelmor {
@@ -30,7 +31,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Some window managers (fluxbox among them) tell what frame they draw
+    // only once they have taken the window on, so it was first placed by its
+    // client area alone. Once the frame is known, the window is moved so that
+    // the whole of it is centred.
+    void recentreOnceTheFrameIsKnown();
+
     bool activatedOnce_ = false;
+    QTimer framePoll_;
+    int framePollsLeft_ = 0;
 };
 
 } // namespace gelmor

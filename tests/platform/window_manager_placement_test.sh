@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Starts the real program under a window manager (openbox) on its own Xvfb
-# server and checks where the window opens, frame included:
+# Starts the real program under a window manager on its own Xvfb server and
+# checks where the window opens, frame included:
 #   centred     the frame is centred on the work area (the screen less any
 #               panel) within 1 px;
 #   reachable   the screen is smaller than the window: the frame's top-left
 #               corner, with the title bar and its close box, is not above or
 #               left of the work area.
+# openbox tells the frame it will draw before the window is shown; fluxbox
+# only once it has taken the window on, so the window is moved into place
+# after it is shown.
 # Then, as without a window manager, the window must hold the keyboard focus
 # and Esc must end the program with status 0.
 # Usage: window_manager_placement_test.sh PROGRAM CASE, CASE from the table.
@@ -14,15 +17,17 @@ source "$(dirname "$0")/../support/x_session.sh"
 program="$1"
 case_name="$2"
 
-# case       screen     Qt scale  top panel (px)  the frame must be
+# case          manager  screen     Qt scale  top panel (px)  the frame must be
 cases="
-large        1600x1200  1         0               centred
-top_panel    1280x1024  1         48              centred
-scaled_2x    2560x1600  2         0               centred
-small        800x600    1         0               reachable
-small_2x     1920x1200  2         0               reachable
+large           openbox  1600x1200  1         0               centred
+top_panel       openbox  1280x1024  1         48              centred
+scaled_2x       openbox  2560x1600  2         0               centred
+small           openbox  800x600    1         0               reachable
+small_2x        openbox  1920x1200  2         0               reachable
+fluxbox_large   fluxbox  1600x1200  1         0               centred
+fluxbox_small   fluxbox  800x600    1         0               reachable
 "
-read -r _ size scale panel expect < <(awk -v name="$case_name" '$1 == name' <<<"$cases")
+read -r _ manager size scale panel expect < <(awk -v name="$case_name" '$1 == name' <<<"$cases")
 [ -n "${expect:-}" ] || fail "no case named '$case_name'"
 
 # The first four numbers of a property that xprop prints as "NAME(TYPE) = a, b, c, d, ...".
@@ -50,40 +55,58 @@ add_top_panel() {
 
 export XVFB_SIZE="$size" QT_SCALE_FACTOR="$scale"
 start_xvfb
-start_window_manager
+start_window_manager "$manager"
 [ "$panel" -gt 0 ] && add_top_panel "$panel"
 launch "$program"
 wait_for_window
 # Once it holds the focus, the window manager has placed it.
 wait_for_focus
 
-info="$(xwininfo -id "$window")"
-client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
-client_width="$(awk '/Width:/ {print $2}' <<<"$info")"
-client_height="$(awk '/Height:/ {print $2}' <<<"$info")"
-read -r left right top bottom < <(first_four -id "$window" _NET_FRAME_EXTENTS)
-read -r area_x area_y area_width area_height < <(first_four -root _NET_WORKAREA)
-[ -n "${bottom:-}" ] || fail "the window manager reports no frame extents for the window"
-frame_x=$((client_x - left))
-frame_y=$((client_y - top))
-frame_width=$((client_width + left + right))
-frame_height=$((client_height + top + bottom))
-frame="frame ${frame_width}x${frame_height} at ($frame_x, $frame_y), work area ${area_width}x${area_height} at ($area_x, $area_y)"
+# Reads where the window is, frame included, into the variables below.
+measure() {
+    local info
+    info="$(xwininfo -id "$window")"
+    client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+    client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+    client_width="$(awk '/Width:/ {print $2}' <<<"$info")"
+    client_height="$(awk '/Height:/ {print $2}' <<<"$info")"
+    read -r left right top bottom < <(first_four -id "$window" _NET_FRAME_EXTENTS)
+    read -r area_x area_y area_width area_height < <(first_four -root _NET_WORKAREA)
+    [ -n "${bottom:-}" ] || fail "the window manager reports no frame extents for the window"
+    frame_x=$((client_x - left))
+    frame_y=$((client_y - top))
+    frame_width=$((client_width + left + right))
+    frame_height=$((client_height + top + bottom))
+    frame="frame ${frame_width}x${frame_height} at ($frame_x, $frame_y), work area ${area_width}x${area_height} at ($area_x, $area_y)"
+}
 
-case "$expect" in
-centred)
-    # Twice the distance between the centres, so that half pixels stay whole.
-    off_x=$((2 * frame_x + frame_width - 2 * area_x - area_width))
-    off_y=$((2 * frame_y + frame_height - 2 * area_y - area_height))
-    [ "${off_x#-}" -le 2 ] && [ "${off_y#-}" -le 2 ] ||
-        fail "the frame is not centred on the work area: $frame"
-    ;;
-reachable)
-    [ "$frame_x" -ge "$area_x" ] && [ "$frame_y" -ge "$area_y" ] ||
-        fail "the title bar is out of reach: $frame"
-    ;;
-esac
+placed_as_expected() {
+    case "$expect" in
+    centred)
+        # Twice the distance between the centres, so that half pixels stay whole.
+        local off_x=$((2 * frame_x + frame_width - 2 * area_x - area_width))
+        local off_y=$((2 * frame_y + frame_height - 2 * area_y - area_height))
+        [ "${off_x#-}" -le 2 ] && [ "${off_y#-}" -le 2 ]
+        ;;
+    reachable)
+        [ "$frame_x" -ge "$area_x" ] && [ "$frame_y" -ge "$area_y" ]
+        ;;
+    esac
+}
+
+# Where the window manager tells its frame only once the window is shown, the
+# window moves into place just after it is first active.
+for _ in $(seq 30); do
+    measure
+    placed_as_expected && break
+    sleep 0.1
+done
+if ! placed_as_expected; then
+    case "$expect" in
+    centred) fail "the frame is not centred on the work area: $frame" ;;
+    reachable) fail "the title bar is out of reach: $frame" ;;
+    esac
+fi
 
 # Where the client area sits against the middle of the whole screen.
 read -r screen_width screen_height < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
@@ -94,4 +117,4 @@ client_offset="$(awk -v x="$client_x" -v y="$client_y" -v w="$client_width" -v h
 xdotool key Escape
 wait_for_exit "Esc"
 [ "$status" = 0 ] || fail "exit status $status after Esc, expected 0"
-echo "ok: $case_name: $frame; client area centre $client_offset px from the screen centre; focus held, Esc ended it with status 0"
+echo "ok: $case_name ($manager): $frame; client area centre $client_offset px from the screen centre; focus held, Esc ended it with status 0"

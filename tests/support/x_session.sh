@@ -4,8 +4,8 @@
 #   fail MESSAGE     reports, shows the program's stderr, exits 1
 #   start_xvfb       starts Xvfb on a free display (size $XVFB_SIZE, else
 #                    1280x1024; depth $XVFB_DEPTH, else 24) and exports DISPLAY
-#   start_window_manager  starts openbox on that display and returns once it
-#                    manages the screen
+#   start_window_manager [NAME]  starts openbox (or NAME: fluxbox) on that
+#                    display and returns once it manages the screen
 #   launch PROGRAM   starts it on that display; sets $program_pid
 #   wait_for_window  sets $window once the window with the full title is mapped
 #   wait_for_focus   waits until $window holds the keyboard focus
@@ -21,9 +21,20 @@ window=""
 status=""
 
 cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    local pids=() pid
+    for pid in "$program_pid" "$window_manager_pid" "$xvfb_pid"; do
+        [ -n "$pid" ] && pids+=("$pid")
+    done
+    if [ ${#pids[@]} -gt 0 ]; then
+        kill "${pids[@]}" 2>/dev/null
+        # Whatever has not ended two seconds later is killed outright, so that
+        # a process stuck on its way out cannot hold the test up.
+        for _ in $(seq 20); do
+            kill -0 "${pids[@]}" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "${pids[@]}" 2>/dev/null
+    fi
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -43,7 +54,7 @@ start_xvfb() {
     local attempt
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.err" &
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.err" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
@@ -57,31 +68,43 @@ start_xvfb() {
 }
 
 start_window_manager() {
-    # Its own empty configuration and cache folders: the user's settings must
-    # not change the frame it draws, and servers side by side must not share
-    # a cache.
-    mkdir -p "$work/config" "$work/cache"
+    local name="${1:-openbox}" command
+    # Each names its check window on the root window once it has taken over
+    # the screen, and sets the work area. A window that comes before it has
+    # fully started can be left without the focus: fluxbox ends its start by
+    # giving the focus to a window of its own.
+    local started_when=(_NET_SUPPORTING_WM_CHECK _NET_WORKAREA)
+    case "$name" in
+    openbox) command=(openbox --sm-disable) ;;
+    fluxbox) command=(fluxbox) started_when+=(_NET_ACTIVE_WINDOW) ;;
+    *) fail "no window manager named '$name'" ;;
+    esac
+    # Its own empty home, configuration and cache folders: the user's settings
+    # must not change the frame it draws, and servers side by side must not
+    # share a cache.
+    mkdir -p "$work/home" "$work/config" "$work/cache"
     # While another test's server with the same display number is still going
     # away, a new connection can be refused although the server has already
-    # answered one: openbox then gives up at once, and is started again.
+    # answered one: the window manager then gives up at once, and is started
+    # again.
     local attempt
     for attempt in 1 2 3 4 5; do
-        XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" openbox --sm-disable \
+        HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "${command[@]}" \
             >"$work/window_manager.err" 2>&1 &
         window_manager_pid=$!
-        # It names its check window on the root window once it has taken over
-        # the screen; the work area follows at the same time.
+        # Every one of those root window properties has a value (xprop shows
+        # one as "= ..." or, for a window, "window id # ...").
         for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-                xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return
+            xprop -root "${started_when[@]}" 2>/dev/null |
+                grep -cE '= |window id' | grep -qx "${#started_when[@]}" && return
             kill -0 "$window_manager_pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -0 "$window_manager_pid" 2>/dev/null && fail "openbox did not take over the screen"
+        kill -0 "$window_manager_pid" 2>/dev/null && fail "$name did not take over the screen"
         window_manager_pid=""
         sleep 0.2
     done
-    fail "openbox exited: $(cat "$work/window_manager.err")"
+    fail "$name exited: $(cat "$work/window_manager.err")"
 }
 
 launch() {
