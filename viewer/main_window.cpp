@@ -24,15 +24,16 @@ constexpr int kFramePolls = 200;
 // centred on `available`. A window larger than the area keeps its frame's
 // top-left corner inside it instead, so that the title bar and its close box
 // stay in reach. On a scaled screen the frame's widths in logical pixels need
-// not be whole; rounding the client's corner up keeps the frame inside.
+// not be whole: the client's corner is the whole pixel nearest the centred
+// place, but never one that would push the frame out at the top or left.
 QPoint ClientTopLeft(const QRect& available, QSize client, const QMarginsF& frame)
 {
     const qreal frameWidth = client.width() + frame.left() + frame.right();
     const qreal frameHeight = client.height() + frame.top() + frame.bottom();
-    const qreal frameLeft = available.left() + std::max(0.0, std::floor((available.width() - frameWidth) / 2));
-    const qreal frameTop = available.top() + std::max(0.0, std::floor((available.height() - frameHeight) / 2));
-    return {static_cast<int>(std::ceil(frameLeft + frame.left())),
-            static_cast<int>(std::ceil(frameTop + frame.top()))};
+    const qreal frameLeft = available.left() + std::max(0.0, (available.width() - frameWidth) / 2);
+    const qreal frameTop = available.top() + std::max(0.0, (available.height() - frameHeight) / 2);
+    return {static_cast<int>(std::max(std::round(frameLeft + frame.left()), std::ceil(available.left() + frame.left()))),
+            static_cast<int>(std::max(std::round(frameTop + frame.top()), std::ceil(available.top() + frame.top())))};
 }
 
 } // namespace
