@@ -36,6 +36,13 @@ QPoint ClientTopLeft(const QRect& available, QSize client, const QMarginsF& fram
             static_cast<int>(std::max(std::round(frameTop + frame.top()), std::ceil(available.top() + frame.top())))};
 }
 
+// ClientTopLeft on `display`'s available area, for a frame told in the
+// server's (device) pixels.
+QPoint CentredClientTopLeft(const QScreen& display, QSize client, const QMargins& deviceFrame)
+{
+    return ClientTopLeft(display.availableGeometry(), client, QMarginsF(deviceFrame) / display.devicePixelRatio());
+}
+
 } // namespace
 
 MainWindow::MainWindow(const QString& title, QSize clientSize)
@@ -44,6 +51,7 @@ MainWindow::MainWindow(const QString& title, QSize clientSize)
 {
     setWindowTitle(title);
     setFixedSize(clientSize);  // minimum == maximum: the frame cannot resize it
+    connect(&framePoll_, &QTimer::timeout, this, &MainWindow::recentreOnceTheFrameIsKnown);
 }
 
 void MainWindow::showAndActivate()
@@ -52,25 +60,19 @@ void MainWindow::showAndActivate()
     // exists, so the native window is made, still hidden, first.
     const auto nativeWindow = static_cast<std::uint32_t>(winId());
     if (const QScreen* display = screen()) {
-        // The window manager counts in device pixels, Qt in logical ones.
         // Without a window manager there is no frame.
-        QMarginsF frame;
         const FrameBeforeMapping forecast = FrameExtentsBeforeMapping(nativeWindow);
-        if (forecast.extents)
-            frame = QMarginsF(*forecast.extents) / display->devicePixelRatio();
-        else if (forecast.windowManagerRuns)
+        if (!forecast.extents && forecast.windowManagerRuns)
             framePollsLeft_ = kFramePolls;
         // Moved once the native window exists, the window is placed by its
         // client area: the window manager is asked to keep the client area
         // where it is put and to build the frame around it.
-        move(ClientTopLeft(display->availableGeometry(), size(), frame));
+        move(CentredClientTopLeft(*display, size(), forecast.extents.value_or(QMargins())));
     }
     show();
     activateWindow();
-    if (framePollsLeft_ > 0) {
-        connect(&framePoll_, &QTimer::timeout, this, &MainWindow::recentreOnceTheFrameIsKnown);
+    if (framePollsLeft_ > 0)
         framePoll_.start(kFramePollInterval);
-    }
     // A window that moves to a screen of another scale keeps its size in
     // device pixels, which leaves it too small or too large in the desktop's
     // own pixels there: it takes its client area's size again. Queued, so
@@ -88,8 +90,7 @@ void MainWindow::recentreOnceTheFrameIsKnown()
     const QScreen* display = screen();
     if (!display || !extents || extents->isNull())
         return;
-    const QPoint clientTopLeft =
-        ClientTopLeft(display->availableGeometry(), size(), QMarginsF(*extents) / display->devicePixelRatio());
+    const QPoint clientTopLeft = CentredClientTopLeft(*display, size(), *extents);
     if (clientTopLeft != geometry().topLeft())
         setGeometry(QRect(clientTopLeft, size()));
 }

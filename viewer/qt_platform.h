@@ -42,8 +42,9 @@ public:
     using PictureSource = std::function<HolderPictures()>;
 
     // Builds the window and its controls and starts Timer1; throws
-    // WindowBuildError where Timer1 cannot tick. Needs a QApplication. The window can be shown while `pictures` still works:
-    // no handler runs, and so nothing reaches a holder, before it returns.
+    // WindowBuildError where Timer1 cannot tick. Needs a QApplication. The
+    // window can be shown while `pictures` still works: no handler runs, and
+    // so nothing reaches a holder, before it returns.
     QtPlatform(const WindowDescription& description, PictureSource pictures);
     QtPlatform(const WindowDescription& description, HolderPictures pictures);
     ~QtPlatform() override;

@@ -81,9 +81,7 @@ XPictureOutput::XPictureOutput(xcb_connection_t* connection) : connection_(conne
 
 XPictureOutput::~XPictureOutput()
 {
-    forgetScaledSources();
-    if (windowPicture_)
-        xcb_render_free_picture(connection_, windowPicture_);
+    forgetWindowPicture();
     for (const Segment& segment : segments_)
         if (segment.id)
             xcb_shm_detach(connection_, segment.id);
@@ -99,6 +97,8 @@ bool XPictureOutput::prepare(std::uint32_t window)
         return windowSuits_;
     preparedWindow_ = window;
     windowSuits_ = false;
+    // The old window's RENDER picture, and the sources made at its depth, go.
+    forgetWindowPicture();
 
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection_, xcb_get_window_attributes(connection_, window), nullptr));
@@ -137,11 +137,6 @@ bool XPictureOutput::prepare(std::uint32_t window)
     depth_ = geometry->depth;
     windowSuits_ = true;
 
-    // The sources of the enlarged pictures are pixmaps of this window's depth.
-    forgetScaledSources();
-    if (windowPicture_)
-        xcb_render_free_picture(connection_, windowPicture_);
-    windowPicture_ = 0;
     windowFormat_ = canScale_ ? PictureFormatOf(connection_, attributes->visual) : 0;
     if (windowFormat_) {
         windowPicture_ = xcb_generate_id(connection_);
@@ -156,11 +151,15 @@ void XPictureOutput::freeScaledSource(const ScaledSource& scaled)
     xcb_free_pixmap(connection_, scaled.pixmap);
 }
 
-void XPictureOutput::forgetScaledSources()
+void XPictureOutput::forgetWindowPicture()
 {
     for (const ScaledSource& scaled : scaledSources_)
         freeScaledSource(scaled);
     scaledSources_.clear();
+    if (windowPicture_)
+        xcb_render_free_picture(connection_, windowPicture_);
+    windowPicture_ = 0;
+    windowFormat_ = 0;
 }
 
 // The server's RENDER picture of `picture` enlarged `scale` times, made on

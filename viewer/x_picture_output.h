@@ -47,7 +47,8 @@ private:
     std::uint32_t segmentFor(const Picture& picture, bool forPixmaps = false);
     void sendRows(std::uint32_t window, const Picture& picture, const QRect& rect);
     std::uint32_t scaledSourceFor(const Picture& picture, double scale);
-    void forgetScaledSources();
+    // Frees the window's RENDER picture and the sources enlarged onto it.
+    void forgetWindowPicture();
 
     xcb_connection_t* connection_;
     std::uint32_t preparedWindow_ = 0;

@@ -12,7 +12,6 @@ program="$1"
 check="$2"
 frames_dir="$3"
 source "$(dirname "$0")/../support/x_session.sh"
-background=efefef  # Qt's window colour where no desktop theme sets one
 
 start_xvfb
 
@@ -20,7 +19,7 @@ start_xvfb
 # number, or 0 while the client area shows none of them exactly.
 exact_frame() {
     import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
-    if "$check" "$frames_dir" "$work/shot.png" "$left" "$top" 1002 643 1 "$background" >"$work/check" 2>&1; then
+    if "$check" "$frames_dir" "$work/shot.png" "$client_x" "$client_y" 1002 643 1 "$GELMOR_BACKGROUND" >"$work/check" 2>&1; then
         awk '{ sub(":", "", $2); print $2 }' "$work/check"
     else
         echo 0
@@ -40,9 +39,7 @@ for case in stderr all; do
     start_with_closed_streams
     wait_for_window
     wait_for_focus
-    info="$(xwininfo -id "$window")"
-    left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-    top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+    read_client_area
 
     # Once the frames run, "." stops them (two screenshots some ticks apart
     # then show the same frame), and each further "." steps one frame on;

@@ -23,7 +23,6 @@ cases=(
     "QT_SCALE_FACTOR=1.5|1.5"
     "QT_SCREEN_SCALE_FACTORS=1;2|2"
 )
-background=efefef  # Qt's window colour where no desktop theme sets one
 
 # One case on a server of its own; a subshell, so that its server, program
 # and scratch folder end with it.
@@ -55,14 +54,10 @@ run_case() (
         done
         sleep 0.5  # the change of size that the new screen brings
     fi
-    info="$(xwininfo -id "$window")"
-    left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-    top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
-    width="$(awk '/Width:/ {print $2}' <<<"$info")"
-    height="$(awk '/Height:/ {print $2}' <<<"$info")"
-    awk -v w="$width" -v h="$height" -v r="$ratio" \
+    read_client_area
+    awk -v w="$client_width" -v h="$client_height" -v r="$ratio" \
         'BEGIN { exit !((w - 1002 * r) ^ 2 < 1 && (h - 643 * r) ^ 2 < 1) }' ||
-        fail "$how: client area ${width}x${height} device pixels, expected 1002x643 logical at $ratio"
+        fail "$how: client area ${client_width}x${client_height} device pixels, expected 1002x643 logical at $ratio"
 
     # Let some frames reach the screen, then stop the cycle and let the last
     # repaint land.
@@ -71,9 +66,9 @@ run_case() (
     xdotool key period
     sleep 1
     import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
-    "$check" "$frames_dir" "$work/shot.png" "$left" "$top" "$width" "$height" "$ratio" "$background" \
+    "$check" "$frames_dir" "$work/shot.png" "$client_x" "$client_y" "$client_width" "$client_height" "$ratio" "$GELMOR_BACKGROUND" \
         >"$work/check" 2>&1 || fail "$how: $(cat "$work/check")"
-    echo "ok: $how, ${width}x${height} device pixels: $(cat "$work/check")"
+    echo "ok: $how, ${client_width}x${client_height} device pixels: $(cat "$work/check")"
 )
 
 failed=0

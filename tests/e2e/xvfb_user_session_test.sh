@@ -18,9 +18,7 @@ source "$(dirname "$0")/../support/x_session.sh"
 start_xvfb
 launch "$program"
 wait_for_window
-info="$(xwininfo -id "$window")"
-left="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-top="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+read_client_area
 
 # Keys go to the window with the focus; wait until that is ours.
 wait_for_focus
@@ -32,7 +30,7 @@ frame_on_screen() {
     shot="$(mktemp --suffix=.png "$work/shot.XXXXXX")"
     echo "$shot" >"$work/last_shot"
     import -window root "$shot" 2>>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
-    "$shown_frame" "$frames_dir" "$shot" "$left" "$top" >"$work/match" 2>&1
+    "$shown_frame" "$frames_dir" "$shot" "$client_x" "$client_y" >"$work/match" 2>&1
     case $? in
         0 | 1) awk '{print $2}' "$work/match" ;;
         *) fail "shown_frame: $(cat "$work/match")" ;;
@@ -88,9 +86,9 @@ while [ "$frame" != 1 ]; do
     [ "$next" = "$want" ] || fail "\".\" on frame $frame showed frame $next, expected $want"
     frame="$next"
 done
-"$shown_frame" "$frames_dir" "$(cat "$work/last_shot")" "$left" "$top" >"$work/match" ||
+"$shown_frame" "$frames_dir" "$(cat "$work/last_shot")" "$client_x" "$client_y" >"$work/match" ||
     fail "frame 1 is not at the client area's top-left: $(cat "$work/match")"
-echo "frame 1 at ($left, $top): $(cat "$work/match")"
+echo "frame 1 at ($client_x, $client_y): $(cat "$work/match")"
 
 # Space: the same phase in the other set.
 xdotool key space

@@ -64,12 +64,7 @@ wait_for_focus
 
 # Reads where the window is, frame included, into the variables below.
 measure() {
-    local info
-    info="$(xwininfo -id "$window")"
-    client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
-    client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
-    client_width="$(awk '/Width:/ {print $2}' <<<"$info")"
-    client_height="$(awk '/Height:/ {print $2}' <<<"$info")"
+    read_client_area
     read -r left right top bottom < <(first_four -id "$window" _NET_FRAME_EXTENTS)
     read -r area_x area_y area_width area_height < <(first_four -root _NET_WORKAREA)
     [ -n "${bottom:-}" ] || fail "the window manager reports no frame extents for the window"

@@ -9,9 +9,14 @@
 #   launch PROGRAM   starts it on that display; sets $program_pid
 #   wait_for_window  sets $window once the window with the full title is mapped
 #   wait_for_focus   waits until $window holds the keyboard focus
+#   read_client_area sets $client_x, $client_y, $client_width, $client_height:
+#                    $window's client area on the screen, in device pixels
+#   $GELMOR_BACKGROUND  Qt's window colour where no desktop theme sets one
 #   wait_for_exit    waits for the program to end; sets $status
 
 GELMOR_TITLE='           Gelmor full-crosshead design (lubricant control)       Both piston skirts (press the SpaceBar key to unhide) are rid of thrust loads         Use: . , / mouse        ESC to Quit'
+
+GELMOR_BACKGROUND=efefef
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -129,6 +134,15 @@ wait_for_focus() {
         sleep 0.1
     done
     fail "the window never got the keyboard focus (focus: $(xdotool getwindowfocus 2>/dev/null))"
+}
+
+read_client_area() {
+    local info
+    info="$(xwininfo -id "$window")" || fail "the window $window is gone"
+    client_x="$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")"
+    client_y="$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")"
+    client_width="$(awk '/Width:/ {print $2}' <<<"$info")"
+    client_height="$(awk '/Height:/ {print $2}' <<<"$info")"
 }
 
 wait_for_exit() {
