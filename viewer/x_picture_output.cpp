@@ -38,6 +38,21 @@ std::uint32_t PictureFormatOf(xcb_connection_t* connection, xcb_visualid_t visua
     return 0;
 }
 
+// The device pixels `picture` covers at `scale`: its size times the scale,
+// rounded to whole pixels on each axis, as Qt rounds it when it paints.
+QSize ShownSize(const Picture& picture, double scale)
+{
+    return {static_cast<int>(std::lround(picture.width * scale)),
+            static_cast<int>(std::lround(picture.height * scale))};
+}
+
+// Whether the server carried out the checked request of `cookie`; waits for
+// its answer, and for that of every request sent before it.
+bool Succeeded(xcb_connection_t* connection, xcb_void_cookie_t cookie)
+{
+    return !ReplyPtr<xcb_generic_error_t>(xcb_request_check(connection, cookie));
+}
+
 } // namespace
 
 std::unique_ptr<XPictureOutput> XPictureOutput::ForApplication()
@@ -139,8 +154,11 @@ bool XPictureOutput::prepare(std::uint32_t window)
 
     windowFormat_ = canScale_ ? PictureFormatOf(connection_, attributes->visual) : 0;
     if (windowFormat_) {
+        // Without it nothing is enlarged here: a scaled paint is left to Qt.
         windowPicture_ = xcb_generate_id(connection_);
-        xcb_render_create_picture(connection_, windowPicture_, window, windowFormat_, 0, nullptr);
+        if (!Succeeded(connection_, xcb_render_create_picture_checked(connection_, windowPicture_, window,
+                                                                      windowFormat_, 0, nullptr)))
+            windowPicture_ = 0;
     }
     return true;
 }
@@ -164,7 +182,8 @@ void XPictureOutput::forgetWindowPicture()
 
 // The server's RENDER picture of `picture` enlarged `scale` times, made on
 // first use from a pixmap on its memory file; 0 where the window has no
-// RENDER format or the picture is not in a file the server has mapped.
+// RENDER format, the picture is not in a file the server has mapped, or the
+// server refuses any step of making it.
 std::uint32_t XPictureOutput::scaledSourceFor(const Picture& picture, double scale)
 {
     if (!windowPicture_)
@@ -183,26 +202,41 @@ std::uint32_t XPictureOutput::scaledSourceFor(const Picture& picture, double sca
     if (!segment)
         return 0;
     const std::uint32_t pixmap = xcb_generate_id(connection_);
-    const xcb_void_cookie_t made = xcb_shm_create_pixmap_checked(
+    const xcb_void_cookie_t pixmapMade = xcb_shm_create_pixmap_checked(
         connection_, pixmap, preparedWindow_, static_cast<std::uint16_t>(picture.width),
         static_cast<std::uint16_t>(picture.height), depth_, segment, static_cast<std::uint32_t>(picture.sharedOffset));
-    if (xcb_generic_error_t* error = xcb_request_check(connection_, made)) {
-        std::free(error);
-        return 0;
-    }
     // Beyond its edges the picture goes on as its edge pixels, so that the
     // blended pixels along the edges take in nothing else.
     const std::uint32_t source = xcb_generate_id(connection_);
     const std::uint32_t pad = XCB_RENDER_REPEAT_PAD;
-    xcb_render_create_picture(connection_, source, pixmap, windowFormat_, XCB_RENDER_CP_REPEAT, &pad);
-    // Window pixels map to picture pixels divided by the scale: a whole
-    // factor repeats each pixel exactly, another one blends its neighbours.
-    const auto shrink = static_cast<xcb_render_fixed_t>(std::lround(65536.0 / scale));
-    const xcb_render_transform_t transform{shrink, 0, 0, 0, shrink, 0, 0, 0, 65536};
-    xcb_render_set_picture_transform(connection_, source, transform);
+    const xcb_void_cookie_t sourceMade = xcb_render_create_picture_checked(
+        connection_, source, pixmap, windowFormat_, XCB_RENDER_CP_REPEAT, &pad);
+    // Window pixels map to picture pixels by the picture's size over the size
+    // it is shown at, on each axis: where the scaled size is rounded (at
+    // 110 dpi, 1000 x 640 pixels fill 1146 x 733) the picture fills the same
+    // device pixels as when Qt paints it. A whole factor repeats each pixel
+    // exactly, another one blends its neighbours.
+    const QSize shown = ShownSize(picture, scale);
+    const auto shrinkX = static_cast<xcb_render_fixed_t>(std::lround(65536.0 * picture.width / shown.width()));
+    const auto shrinkY = static_cast<xcb_render_fixed_t>(std::lround(65536.0 * picture.height / shown.height()));
+    const xcb_render_transform_t transform{shrinkX, 0, 0, 0, shrinkY, 0, 0, 0, 65536};
+    const xcb_void_cookie_t transformSet = xcb_render_set_picture_transform_checked(connection_, source, transform);
     const char* filter = scale == std::floor(scale) ? "nearest" : "bilinear";
-    xcb_render_set_picture_filter(connection_, source, static_cast<std::uint16_t>(std::strlen(filter)), filter, 0,
-                                  nullptr);
+    const xcb_void_cookie_t filterSet = xcb_render_set_picture_filter_checked(
+        connection_, source, static_cast<std::uint16_t>(std::strlen(filter)), filter, 0, nullptr);
+    // All answered in one round trip. Where the server refused any step,
+    // what it did make goes, and Qt paints instead.
+    const bool hasPixmap = Succeeded(connection_, pixmapMade);
+    const bool hasSource = Succeeded(connection_, sourceMade);
+    const bool transformed = Succeeded(connection_, transformSet);
+    const bool filtered = Succeeded(connection_, filterSet);
+    if (!hasPixmap || !hasSource || !transformed || !filtered) {
+        if (hasSource)
+            xcb_render_free_picture(connection_, source);
+        if (hasPixmap)
+            xcb_free_pixmap(connection_, pixmap);
+        return 0;
+    }
     scaledSources_.push_back({picture.pixels, picture.pixels.get(), scale, pixmap, source});
     return source;
 }
@@ -274,10 +308,7 @@ bool XPictureOutput::paint(std::uint32_t window, const Picture* picture, const Q
     const std::uint32_t scaledSource = scaled && hasPixels ? scaledSourceFor(*picture, scale) : 0;
     if (scaled && hasPixels && !scaledSource)
         return false;
-    const QRect pictureRect =
-        !hasPixels ? QRect()
-                   : QRect(0, 0, static_cast<int>(std::lround(picture->width * scale)),
-                           static_cast<int>(std::lround(picture->height * scale)));
+    const QRect pictureRect = hasPixels ? QRect(QPoint(0, 0), ShownSize(*picture, scale)) : QRect();
 
     const QRegion backgroundArea = region.subtracted(pictureRect);
     if (!backgroundArea.isEmpty()) {

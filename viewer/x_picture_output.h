@@ -32,11 +32,12 @@ public:
 
     // Paints `region` of the window, in the window's own (device) pixels:
     // where it meets `picture` (drawn at the window's origin, enlarged
-    // `scale` times; none for null), the picture's pixels, elsewhere
-    // `background`. Returns false, painting nothing, where the window's pixels
-    // are not 32-bit words of 8-bit red, green and blue in the low three
-    // bytes, the layout of the pictures, or where a scale other than 1 is
-    // asked for and the server cannot scale this picture.
+    // `scale` times, each side rounded to whole pixels; none for null), the
+    // picture's pixels, elsewhere `background`. Returns false, painting
+    // nothing, where the window's pixels are not 32-bit words of 8-bit red,
+    // green and blue in the low three bytes, the layout of the pictures, or
+    // where a scale other than 1 is asked for and the server cannot or will
+    // not scale this picture.
     bool paint(std::uint32_t window, const Picture* picture, const QRegion& region, QRgb background,
                double scale = 1.0);
 

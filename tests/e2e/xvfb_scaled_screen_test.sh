@@ -6,7 +6,11 @@
 # the frame scaled with the window (each pixel repeated exactly at a whole
 # scale, close to a smooth scaling at another one) or the background: no
 # device pixel left black or stale. With two screens of different scales, the
-# window starts on the first and is moved onto the second.
+# window starts on the first and is moved onto the second. Where 1000 or 640
+# times the scale is no whole number, the frame's edges fall inside device
+# pixels: such a scale is shown once by the X server (which enlarges the
+# frames itself) and once, on a server without MIT-SHM, by Qt, and both must
+# fill the same rounded rectangle with the same picture.
 #
 # usage: xvfb_scaled_screen_test.sh <gelmor> <scaled_screen_check tool> <frames dir>
 set -u
@@ -16,18 +20,23 @@ frames_dir="$3"
 here="$(dirname "$0")"
 
 # How the desktop asks for the scale | device pixels per logical pixel (of
-# the screen the window ends on).
+# the screen the window ends on) | further arguments for the server.
 cases=(
-    "QT_SCALE_FACTOR=2|2"
-    "Xft.dpi: 192|2"
-    "QT_SCALE_FACTOR=1.5|1.5"
-    "QT_SCREEN_SCALE_FACTORS=1;2|2"
+    "QT_SCALE_FACTOR=2|2|"
+    "Xft.dpi: 192|2|"
+    "QT_SCALE_FACTOR=1.5|1.5|"
+    "QT_SCREEN_SCALE_FACTORS=1;2|2|"
+    "Xft.dpi: 110|1.1458333|"
+    "Xft.dpi: 110|1.1458333|-extension MIT-SHM"
+    "QT_SCALE_FACTOR=1.33|1.33|"
+    "QT_SCALE_FACTOR=1.33|1.33|-extension MIT-SHM"
 )
 
 # One case on a server of its own; a subshell, so that its server, program
 # and scratch folder end with it.
 run_case() (
-    how="$1" ratio="$2"
+    how="$1" ratio="$2" XVFB_ARGS="$3"
+    what="$how${XVFB_ARGS:+ (Xvfb $XVFB_ARGS)}"
     XVFB_SIZE=2600x1600
     [[ "$how" = QT_SCREEN_SCALE_FACTORS=* ]] && XVFB_SIZE=3400x1600
     source "$here/../support/x_session.sh"
@@ -57,7 +66,7 @@ run_case() (
     read_client_area
     awk -v w="$client_width" -v h="$client_height" -v r="$ratio" \
         'BEGIN { exit !((w - 1002 * r) ^ 2 < 1 && (h - 643 * r) ^ 2 < 1) }' ||
-        fail "$how: client area ${client_width}x${client_height} device pixels, expected 1002x643 logical at $ratio"
+        fail "$what: client area ${client_width}x${client_height} device pixels, expected 1002x643 logical at $ratio"
 
     # Let some frames reach the screen, then stop the cycle and let the last
     # repaint land.
@@ -67,12 +76,13 @@ run_case() (
     sleep 1
     import -window root "$work/shot.png" 2>"$work/import.err" || fail "screenshot failed: $(cat "$work/import.err")"
     "$check" "$frames_dir" "$work/shot.png" "$client_x" "$client_y" "$client_width" "$client_height" "$ratio" "$GELMOR_BACKGROUND" \
-        >"$work/check" 2>&1 || fail "$how: $(cat "$work/check")"
-    echo "ok: $how, ${client_width}x${client_height} device pixels: $(cat "$work/check")"
+        >"$work/check" 2>&1 || fail "$what: $(cat "$work/check")"
+    echo "ok: $what, ${client_width}x${client_height} device pixels: $(cat "$work/check")"
 )
 
 failed=0
 for entry in "${cases[@]}"; do
-    run_case "${entry%|*}" "${entry#*|}" || failed=1
+    IFS='|' read -r how ratio server_args <<<"$entry"
+    run_case "$how" "$ratio" "$server_args" || failed=1
 done
 exit "$failed"

@@ -3,7 +3,8 @@
 #   $work            a scratch folder, removed at exit with the server and program
 #   fail MESSAGE     reports, shows the program's stderr, exits 1
 #   start_xvfb       starts Xvfb on a free display (size $XVFB_SIZE, else
-#                    1280x1024; depth $XVFB_DEPTH, else 24) and exports DISPLAY
+#                    1280x1024; depth $XVFB_DEPTH, else 24; any further
+#                    arguments in $XVFB_ARGS) and exports DISPLAY
 #   start_window_manager [NAME]  starts openbox (or NAME: fluxbox) on that
 #                    display and returns once it manages the screen
 #   launch PROGRAM   starts it on that display; sets $program_pid
@@ -59,7 +60,8 @@ start_xvfb() {
     local attempt
     for attempt in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.err" 2>&1 &
+        # shellcheck disable=SC2086  # $XVFB_ARGS is split into its arguments
+        Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1280x1024}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset ${XVFB_ARGS-} 3>"$work/display" >"$work/xvfb.err" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
         [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
