@@ -74,22 +74,36 @@ start_xvfb() {
     mkdir -m 700 "$work/runtime"
 }
 
+# fluxbox's settings in the session's home. On its first start fluxbox copies
+# the system's defaults and puts up its style's wallpaper through fbsetbg,
+# which runs whichever setter it finds installed (feh, ImageMagick's display,
+# ...) or, where none works, shows an error window that takes the focus. With
+# no wallpaper and no programs of its own to start, fluxbox alone comes up,
+# whatever else the machine has.
+write_fluxbox_settings() {
+    local folder="$work/home/.fluxbox"
+    mkdir -p "$folder"
+    echo 'background: unset' >"$folder/overlay"
+    : >"$folder/apps"
+}
+
 start_window_manager() {
     local name="${1:-openbox}" command
-    # Each names its check window on the root window once it has taken over
-    # the screen, and sets the work area. A window that comes before it has
-    # fully started can be left without the focus: fluxbox ends its start by
-    # giving the focus to a window of its own.
-    local started_when=(_NET_SUPPORTING_WM_CHECK _NET_WORKAREA)
-    case "$name" in
-    openbox) command=(openbox --sm-disable) ;;
-    fluxbox) command=(fluxbox) started_when+=(_NET_ACTIVE_WINDOW) ;;
-    *) fail "no window manager named '$name'" ;;
-    esac
     # Its own empty home, configuration and cache folders: the user's settings
     # must not change the frame it draws, and servers side by side must not
     # share a cache.
     mkdir -p "$work/home" "$work/config" "$work/cache"
+    case "$name" in
+    openbox) command=(openbox --sm-disable) ;;
+    fluxbox) command=(fluxbox); write_fluxbox_settings ;;
+    *) fail "no window manager named '$name'" ;;
+    esac
+    # Each names its check window on the root window once it has taken over
+    # the screen, and sets the work area. A window that asks to be shown from
+    # then on waits for the event loop, which comes after the rest of the
+    # start (the windows already there taken on, the focus settled): it is
+    # taken on as a new window, and given the focus.
+    local started_when=(_NET_SUPPORTING_WM_CHECK _NET_WORKAREA)
     # While another test's server with the same display number is still going
     # away, a new connection can be refused although the server has already
     # answered one: the window manager then gives up at once, and is started
