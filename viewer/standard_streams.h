@@ -7,6 +7,8 @@ namespace gelmor {
 // closed; the next file opened would then take one of those numbers, and
 // whatever the libraries write to "stderr" (Qt's start-up warnings) would land
 // in it: in the frames' memory file, or in the connection to the display.
+// Where /dev/null cannot be opened, ends the program with status 1, saying
+// why on stderr unless stderr is one of the closed streams.
 // Call it first thing in main, before anything opens a file.
 void OpenClosedStandardStreams();
 
