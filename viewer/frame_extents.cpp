@@ -28,27 +28,6 @@ enum Atom { SupportingWmCheck, Supported, RequestFrameExtents, FrameExtents, Ato
 constexpr std::array<const char*, AtomCount> kAtomNames = {
     "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
 
-// A property's value, or null where it or the window is missing. A failed
-// request is answered here, not left to Qt's event reader to report.
-ReplyPtr<xcb_get_property_reply_t> ReadProperty(xcb_connection_t* connection, xcb_window_t window,
-                                                xcb_atom_t property, xcb_atom_t type, std::uint32_t words)
-{
-    xcb_generic_error_t* error = nullptr;
-    ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, false, window, property, type, 0, words), &error));
-    std::free(error);
-    return reply;
-}
-
-// The 32-bit values of a property, empty where it is missing or of another form.
-std::span<const std::uint32_t> Words(const xcb_get_property_reply_t* reply)
-{
-    if (!reply || reply->format != 32)
-        return {};
-    return {static_cast<const std::uint32_t*>(xcb_get_property_value(reply)),
-            static_cast<std::size_t>(xcb_get_property_value_length(reply)) / sizeof(std::uint32_t)};
-}
-
 // A window manager names a check window of its own on the root window, and
 // names it again on that window; a name left behind by one that has exited
 // points to a window that is gone, or that no longer names itself.

@@ -9,6 +9,8 @@
 # openbox tells the frame it will draw before the window is shown; fluxbox
 # only once it has taken the window on, so the window is moved into place
 # after it is shown.
+# In the "after" cases the window manager, and the panel, start only once the
+# program's window is on the screen, as they can from an .xinitrc.
 # Then, as without a window manager, the window must hold the keyboard focus
 # and Esc must end the program with status 0.
 # Usage: window_manager_placement_test.sh PROGRAM CASE, CASE from the table.
@@ -17,17 +19,21 @@ source "$(dirname "$0")/../support/x_session.sh"
 program="$1"
 case_name="$2"
 
-# case          manager  screen     Qt scale  top panel (px)  the frame must be
+# case          manager  starts   screen     Qt scale  top panel (px)  the frame must be
 cases="
-large           openbox  1600x1200  1         0               centred
-top_panel       openbox  1280x1024  1         48              centred
-scaled_2x       openbox  2560x1600  2         0               centred
-small           openbox  800x600    1         0               reachable
-small_2x        openbox  1920x1200  2         0               reachable
-fluxbox_large   fluxbox  1600x1200  1         0               centred
-fluxbox_small   fluxbox  800x600    1         0               reachable
+large           openbox  before   1600x1200  1         0               centred
+top_panel       openbox  before   1280x1024  1         48              centred
+scaled_1_5      openbox  before   1600x1200  1.5       0               centred
+scaled_2x       openbox  before   2560x1600  2         0               centred
+small           openbox  before   800x600    1         0               reachable
+small_2x        openbox  before   1920x1200  2         0               reachable
+late_large      openbox  after    1600x1200  1         0               centred
+late_small      openbox  after    800x600    1         0               reachable
+late_top_panel  openbox  after    1280x1024  1         48              centred
+fluxbox_large   fluxbox  before   1600x1200  1         0               centred
+fluxbox_small   fluxbox  before   800x600    1         0               reachable
 "
-read -r _ manager size scale panel expect < <(awk -v name="$case_name" '$1 == name' <<<"$cases")
+read -r _ manager starts size scale panel expect < <(awk -v name="$case_name" '$1 == name' <<<"$cases")
 [ -n "${expect:-}" ] || fail "no case named '$case_name'"
 
 # The first four numbers of a property that xprop prints as "NAME(TYPE) = a, b, c, d, ...".
@@ -55,10 +61,23 @@ add_top_panel() {
 
 export XVFB_SIZE="$size" QT_SCALE_FACTOR="$scale"
 start_xvfb
-start_window_manager "$manager"
-[ "$panel" -gt 0 ] && add_top_panel "$panel"
-launch "$program"
-wait_for_window
+if [ "$starts" = before ]; then
+    start_window_manager "$manager"
+    [ "$panel" -gt 0 ] && add_top_panel "$panel"
+    launch "$program"
+    wait_for_window
+else
+    # As an .xinitrc starts a session: the program first, in the
+    # background, then the window manager, which takes on a window that is
+    # already shown.
+    launch "$program"
+    wait_for_window
+    start_window_manager "$manager"
+    [ "$panel" -gt 0 ] && add_top_panel "$panel"
+    # A window manager that takes over a screen leaves the windows already
+    # there without the focus, until the person clicks into one.
+    xdotool mousemove --window "$window" 500 300 click 1
+fi
 # Once it holds the focus, the window manager has placed it.
 wait_for_focus
 
