@@ -10,7 +10,9 @@
 # only once it has taken the window on, so the window is moved into place
 # after it is shown.
 # In the "after" cases the window manager, and the panel, start only once the
-# program's window is on the screen, as they can from an .xinitrc.
+# program's window is on the screen, as they can from an .xinitrc; "together",
+# the program starts just after the window manager, which may not have taken
+# over the screen yet (openbox can then drop the request to show the window).
 # Then, as without a window manager, the window must hold the keyboard focus
 # and Esc must end the program with status 0.
 # Usage: window_manager_placement_test.sh PROGRAM CASE, CASE from the table.
@@ -30,6 +32,7 @@ small_2x        openbox  before   1920x1200  2         0               reachable
 late_large      openbox  after    1600x1200  1         0               centred
 late_small      openbox  after    800x600    1         0               reachable
 late_top_panel  openbox  after    1280x1024  1         48              centred
+together        openbox  together 1600x1200  1         0               centred
 fluxbox_large   fluxbox  before   1600x1200  1         0               centred
 fluxbox_small   fluxbox  before   800x600    1         0               reachable
 "
@@ -66,6 +69,10 @@ if [ "$starts" = before ]; then
     [ "$panel" -gt 0 ] && add_top_panel "$panel"
     launch "$program"
     wait_for_window
+elif [ "$starts" = together ]; then
+    start_window_manager "$manager" "$program"
+    wait_for_window
+    xdotool mousemove --window "$window" 500 300 click 1
 else
     # As an .xinitrc starts a session: the program first, in the
     # background, then the window manager, which takes on a window that is

@@ -5,8 +5,9 @@
 #   start_xvfb       starts Xvfb on a free display (size $XVFB_SIZE, else
 #                    1280x1024; depth $XVFB_DEPTH, else 24; any further
 #                    arguments in $XVFB_ARGS) and exports DISPLAY
-#   start_window_manager [NAME]  starts openbox (or NAME: fluxbox) on that
-#                    display and returns once it manages the screen
+#   start_window_manager [NAME [PROGRAM]]  starts openbox (or NAME: fluxbox)
+#                    on that display and returns once it manages the screen;
+#                    launches PROGRAM right after starting it, if given
 #   launch PROGRAM   starts it on that display; sets $program_pid
 #   wait_for_window  sets $window once the window with the full title is mapped
 #   wait_for_focus   waits until $window holds the keyboard focus
@@ -88,7 +89,7 @@ write_fluxbox_settings() {
 }
 
 start_window_manager() {
-    local name="${1:-openbox}" command
+    local name="${1:-openbox}" together_with="${2:-}" command
     # Its own empty home, configuration and cache folders: the user's settings
     # must not change the frame it draws, and servers side by side must not
     # share a cache.
@@ -113,6 +114,10 @@ start_window_manager() {
         HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" "${command[@]}" \
             >"$work/window_manager.err" 2>&1 &
         window_manager_pid=$!
+        # Started at the same moment, as a session script can start both.
+        if [ -n "$together_with" ] && [ -z "$program_pid" ]; then
+            launch "$together_with"
+        fi
         # Every one of those root window properties has a value (xprop shows
         # one as "= ..." or, for a window, "window id # ...").
         for _ in $(seq 100); do
