@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-#include <span>
 #include <thread>
 
 namespace gelmor {
@@ -56,35 +52,27 @@ std::optional<QMargins> ReadFrameExtents(xcb_connection_t* connection, xcb_windo
 
 } // namespace
 
-FrameBeforeMapping FrameExtentsBeforeMapping(std::uint32_t window)
+std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window)
 {
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
-        return {};
+        return std::nullopt;
 
     // Every question goes out before the first answer is read: one round trip.
     const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, window);
-    std::array<xcb_intern_atom_cookie_t, AtomCount> atomCookies{};
-    for (std::size_t i = 0; i < AtomCount; ++i)
-        atomCookies[i] = xcb_intern_atom(connection, false, static_cast<std::uint16_t>(std::strlen(kAtomNames[i])),
-                                         kAtomNames[i]);
+    const auto atoms = InternAtoms(connection, kAtomNames);
     const ReplyPtr<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeCookie, nullptr));
-    std::array<xcb_atom_t, AtomCount> atoms{};
-    for (std::size_t i = 0; i < AtomCount; ++i) {
-        const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, atomCookies[i], nullptr));
-        atoms[i] = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
     if (!tree || std::ranges::count(atoms, XCB_ATOM_NONE) > 0)
-        return {};
+        return std::nullopt;
     const xcb_window_t root = tree->root;
 
     // With no window manager there is no frame, and nobody to wait for.
     if (!WindowManagerRuns(connection, root, atoms[SupportingWmCheck]))
-        return {};
+        return std::nullopt;
     const auto supported = ReadProperty(connection, root, atoms[Supported], XCB_ATOM_ATOM, 1024);
     const auto features = Words(supported.get());
     if (std::ranges::find(features, atoms[RequestFrameExtents]) == features.end())
-        return {.windowManagerRuns = true, .extents = std::nullopt};
+        return std::nullopt;
 
     xcb_client_message_event_t request{};
     request.response_type = XCB_CLIENT_MESSAGE;
@@ -101,9 +89,9 @@ FrameBeforeMapping FrameExtentsBeforeMapping(std::uint32_t window)
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     for (;;) {
         if (const auto frame = ReadFrameExtents(connection, window, atoms[FrameExtents]))
-            return {.windowManagerRuns = true, .extents = frame};
+            return frame;
         if (std::chrono::steady_clock::now() >= deadline)
-            return {.windowManagerRuns = true, .extents = std::nullopt};
+            return std::nullopt;
         std::this_thread::sleep_for(kPollInterval);
     }
 }
@@ -113,12 +101,10 @@ std::optional<QMargins> FrameExtentsOfManagedWindow(std::uint32_t window)
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
         return std::nullopt;
-    const char* name = kAtomNames[FrameExtents];
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+    const xcb_atom_t frameExtents = InternAtom(connection, kAtomNames[FrameExtents], /*onlyIfExists=*/true);
+    if (frameExtents == XCB_ATOM_NONE)
         return std::nullopt;
-    return ReadFrameExtents(connection, window, atom->atom);
+    return ReadFrameExtents(connection, window, frameExtents);
 }
 
 } // namespace gelmor

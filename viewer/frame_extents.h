@@ -12,18 +12,12 @@
 
 namespace gelmor {
 
-struct FrameBeforeMapping {
-    // False where the application is not on X or no window manager runs:
-    // then there is no frame.
-    bool windowManagerRuns = false;
-    // In the server's (device) pixels. None where there is no frame, or the
-    // window manager does not take the request or gives no answer within 20 ms.
-    std::optional<QMargins> extents;
-};
-
 // The frame the window manager will put around `window`, an X window that
-// exists but is not mapped yet.
-FrameBeforeMapping FrameExtentsBeforeMapping(std::uint32_t window);
+// exists but is not mapped yet, in the server's (device) pixels. None where
+// the application is not on X, no window manager runs (there is no frame),
+// the one that runs does not take the request, or it gives no answer within
+// 20 ms.
+std::optional<QMargins> FrameExtentsBeforeMapping(std::uint32_t window);
 
 // The frame around `window` once the window manager has taken it on, in
 // device pixels. None where the application is not on X or the window

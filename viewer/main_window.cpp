@@ -93,8 +93,7 @@ void MainWindow::showAndActivate()
     }
     if (const QScreen* display = screen()) {
         // Without a window manager there is no frame.
-        const FrameBeforeMapping forecast = FrameExtentsBeforeMapping(nativeWindow);
-        const QPoint clientTopLeft = placedClientTopLeft(forecast.extents.value_or(QMargins()));
+        const QPoint clientTopLeft = placedClientTopLeft(FrameExtentsBeforeMapping(nativeWindow).value_or(QMargins()));
         // Moved once the native window exists, the window is placed by its
         // client area: the window manager is asked to keep the client area
         // where it is put and to build the frame around it. Qt's own move

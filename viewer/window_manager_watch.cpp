@@ -4,8 +4,7 @@
 
 #include <QCoreApplication>
 
-#include <array>
-#include <cstring>
+#include <algorithm>
 
 namespace gelmor {
 
@@ -14,24 +13,15 @@ std::unique_ptr<WindowManagerWatch> WindowManagerWatch::ForWindow(std::uint32_t 
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
         return nullptr;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t* screen = FirstScreen(connection);
     if (!screen)
         return nullptr;
     // Made if need be, so that a window manager that comes later sets the
     // same atoms.
-    constexpr std::array<const char*, AtomCount> kNames = {"_NET_FRAME_EXTENTS", "_NET_WORKAREA",
-                                                           "_NET_SUPPORTING_WM_CHECK"};
-    std::array<xcb_intern_atom_cookie_t, AtomCount> cookies{};
-    for (std::size_t i = 0; i < AtomCount; ++i)
-        cookies[i] =
-            xcb_intern_atom(connection, false, static_cast<std::uint16_t>(std::strlen(kNames[i])), kNames[i]);
-    Atoms atoms{};
-    for (std::size_t i = 0; i < AtomCount; ++i) {
-        const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-        if (!atom)
-            return nullptr;
-        atoms[i] = atom->atom;
-    }
+    const Atoms atoms =
+        InternAtoms<AtomCount>(connection, {"_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_NET_SUPPORTING_WM_CHECK"});
+    if (std::ranges::count(atoms, XCB_ATOM_NONE) > 0)
+        return nullptr;
     return std::unique_ptr<WindowManagerWatch>(new WindowManagerWatch(window, screen->root, atoms));
 }
 

@@ -5,8 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cstring>
-
 namespace gelmor {
 
 std::optional<QRect> DeviceAvailableArea(const QScreen& display)
@@ -14,7 +12,7 @@ std::optional<QRect> DeviceAvailableArea(const QScreen& display)
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection)
         return std::nullopt;
-    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t* root = FirstScreen(connection);
     if (!root)
         return std::nullopt;
 
@@ -31,12 +29,10 @@ std::optional<QRect> DeviceAvailableArea(const QScreen& display)
 
     // The work area as the window manager sets it for the first desktop, as
     // Qt itself reads it; none without a window manager.
-    const char* name = "_NET_WORKAREA";
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, true, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+    const xcb_atom_t workAreaAtom = InternAtom(connection, "_NET_WORKAREA", /*onlyIfExists=*/true);
+    if (workAreaAtom == XCB_ATOM_NONE)
         return screen;
-    const auto workArea = ReadProperty(connection, root->root, atom->atom, XCB_ATOM_CARDINAL, 4);
+    const auto workArea = ReadProperty(connection, root->root, workAreaAtom, XCB_ATOM_CARDINAL, 4);
     const auto values = Words(workArea.get());
     if (values.size() != 4)
         return screen;
@@ -50,9 +46,11 @@ std::optional<QPoint> ClientAreaPosition(std::uint32_t window)
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
         return std::nullopt;
-    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t* screen = FirstScreen(connection);
+    if (!screen)
+        return std::nullopt;
     const ReplyPtr<xcb_translate_coordinates_reply_t> position(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, root->root, 0, 0), nullptr));
+        connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr));
     if (!position)
         return std::nullopt;
     return QPoint(position->dst_x, position->dst_y);
@@ -79,18 +77,15 @@ bool MapAgainIfLost(std::uint32_t window)
     xcb_connection_t* connection = ApplicationXConnection();
     if (!connection || window == XCB_WINDOW_NONE)
         return false;
-    const char* name = "WM_STATE";
     const xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(connection, window);
-    const xcb_intern_atom_cookie_t atomCookie =
-        xcb_intern_atom(connection, false, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const xcb_atom_t wmState = InternAtom(connection, "WM_STATE");
     const ReplyPtr<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(connection, attributesCookie, nullptr));
-    const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, atomCookie, nullptr));
-    if (!attributes || !atom || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+    if (!attributes || wmState == XCB_ATOM_NONE || attributes->map_state != XCB_MAP_STATE_UNMAPPED)
         return false;
     // A window manager sets WM_STATE on every window it has taken on,
     // minimised ones (which are unmapped) included.
-    const auto state = ReadProperty(connection, window, atom->atom, atom->atom, 2);
+    const auto state = ReadProperty(connection, window, wmState, wmState, 2);
     if (state && state->type != XCB_ATOM_NONE)
         return false;
     xcb_map_window(connection, window);

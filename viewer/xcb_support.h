@@ -8,8 +8,10 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -29,6 +31,37 @@ inline xcb_connection_t* ApplicationXConnection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// The first screen of the server, the one the application's windows are on;
+// null where the server names none.
+inline const xcb_screen_t* FirstScreen(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+}
+
+// The atoms of `names`, all asked for before the first answer is read: one
+// round trip. XCB_ATOM_NONE for one the server did not give, or, with
+// `onlyIfExists`, that no client has made yet (no property can have it then).
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> InternAtoms(xcb_connection_t* connection, const std::array<const char*, Count>& names,
+                                          bool onlyIfExists = false)
+{
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] = xcb_intern_atom(connection, onlyIfExists, static_cast<std::uint16_t>(std::strlen(names[i])),
+                                     names[i]);
+    std::array<xcb_atom_t, Count> atoms{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        const ReplyPtr<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+    return atoms;
+}
+
+inline xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name, bool onlyIfExists = false)
+{
+    return InternAtoms<1>(connection, {name}, onlyIfExists)[0];
 }
 
 // A property's value, or null where it or the window is missing. A failed

@@ -45,11 +45,5 @@ int open(const char* path, int flags, ...)
     return open_unless_dev_null(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    return open_unless_dev_null(path, flags, mode);
-}
+/* The same function under the large-file name some callers use. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
